@@ -53,7 +53,7 @@ int runFirstStart(bool* unlocked)
     WalletDatabase* db = WalletDatabase::instance();
     if (!dialog.newPassword().isEmpty()) {
         db->initialiseWallet(dialog.newPassword(), dialog.strongProtection()
-                                                       ? WalletProtection::Format::Argon2id
+                                                       ? WalletProtection::Format::Sealed
                                                        : WalletProtection::Format::Original);
         *unlocked = db->hasPassword();
         return -1;
@@ -218,10 +218,20 @@ int runStartup(QApplication& app)
         if (status >= 0)
             return status;
     }
-    if (!unlocked)
-        unlocked = runLogin();
-    if (!unlocked)
-        return 1;
+    // A file that fails its structure check is restored, opened read-only
+    // or left; a restored one asks for its own password.
+    for (;;) {
+        if (!unlocked)
+            unlocked = runLogin();
+        if (!unlocked)
+            return 1;
+        const Admission admission = admitUnlockedWallet();
+        if (admission == Admission::Quit)
+            return 1;
+        if (admission == Admission::Open)
+            break;
+        unlocked = false;
+    }
     MainWindow window;
     QObject::connect(&instance, &SingleInstance::showRequested, &window, [&window] {
         window.showNormal();
@@ -235,6 +245,7 @@ int runStartup(QApplication& app)
                                             "window: %1")
                 .arg(instance.problem()));
     const int status = app.exec();
+    rememberWriteCounter();
     clearSecretFromClipboard();
     return status;
 }

@@ -3,6 +3,7 @@
 #include "backuparchive.h"
 #include "filesafety.h"
 #include "leftovers.h"
+#include "rollbackguard.h"
 #include "unzip.h"
 #include "walletdatabase.h"
 
@@ -61,21 +62,6 @@ QString checkEntries(const QList<UnZip::EntryInfo>& entries, QStringList* wanted
     return {};
 }
 
-// The schema objects a wallet may hold: its four tables, the indexes SQLite
-// makes for their keys, and the tree index. A trigger, a view or any other
-// object could act on later writes, so it is refused.
-bool isWalletSchemaObject(const QString& type, const QString& name)
-{
-    static const QSet<QString> tables = {
-        QStringLiteral("kelvaron_items"), QStringLiteral("kelvaron_fields"),
-        QStringLiteral("kelvaron_labels"), QStringLiteral("kelvaron_properties")};
-    if (type == QLatin1String("table"))
-        return tables.contains(name);
-    return type == QLatin1String("index") &&
-           (name == QLatin1String("tree_idx1") ||
-            name.startsWith(QLatin1String("sqlite_autoindex_kelvaron_")));
-}
-
 QString checkWalletContent(QSqlDatabase& db)
 {
     QSqlQuery query(db);
@@ -86,7 +72,8 @@ QString checkWalletContent(QSqlDatabase& db)
         return QCoreApplication::translate("", "the wallet in the archive is damaged");
     int tables = 0;
     while (query.next()) {
-        if (!isWalletSchemaObject(query.value(0).toString(), query.value(1).toString()))
+        if (!WalletDatabase::isWalletSchemaObject(query.value(0).toString(),
+                                                  query.value(1).toString()))
             return QCoreApplication::translate(
                 "", "the wallet in the archive holds more than plain data");
         tables += query.value(0).toString() == QLatin1String("table") ? 1 : 0;
@@ -231,5 +218,10 @@ bool restoreFromArchive(const QString& archivePath, QString* reason,
                       QCoreApplication::translate("", "the wallet file could not be replaced"));
     }
     FileSafety::sync(dataFolder);
-    return openWalletDatabase();
+    if (!openWalletDatabase())
+        return false;
+    // A restored wallet is older on purpose: its unlock does not warn.
+    WalletDatabase* restored = WalletDatabase::instance();
+    RollbackGuard::remember(restored->walletId(), restored->storedWriteCounter());
+    return true;
 }

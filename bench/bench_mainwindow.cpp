@@ -87,13 +87,14 @@ void BM_ChangePassword(benchmark::State& state)
 }
 BENCHMARK(BM_ChangePassword)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Unlock of the strong wallet as the user makes it, from the click on Unlock
-// with the password typed, through the key derivation, to the root shown in
-// the rebuilt tree.
+// Unlock of a strong wallet (version 2, or 3 with its structure check) as
+// the user makes it, from the click on Unlock with the password typed,
+// through the key derivation, to the root shown in the rebuilt tree.
 void BM_UnlockStrongWallet(benchmark::State& state)
 {
     Fixture* f = fixture();
-    if (!WalletDatabase::instance()->reencryptAll(f->password, WalletProtection::Format::Argon2id))
+    if (!WalletDatabase::instance()->reencryptAll(f->password,
+                                                  WalletProtection::Format(state.range(0))))
         state.SkipWithError("conversion failed");
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,7 +113,12 @@ void BM_UnlockStrongWallet(benchmark::State& state)
     }
     WalletDatabase::instance()->reencryptAll(f->password, WalletProtection::Format::Original);
 }
-BENCHMARK(BM_UnlockStrongWallet)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnlockStrongWallet)
+    ->ArgName("version")
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

@@ -1,14 +1,17 @@
-// Store benchmarks: the value ciphers of both formats against bare OpenSSL,
-// the strong format's key derivation, and the tree, field, re-encipherment
-// and conversion operations on a wallet of 10,000 items.
+// Store benchmarks: the value ciphers of the formats against bare OpenSSL,
+// the strong formats' key derivation, and the tree, field, re-encipherment,
+// conversion, field-save and structure-check operations on a wallet of
+// 10,000 items.
 #include "benchwallet.h"
 #include "gcmcipher.h"
+#include "structureseal.h"
 #include "valuecipher.h"
 #include "walletdatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <QApplication>
+#include <QSqlDatabase>
 
 namespace {
 
@@ -92,8 +95,8 @@ void BM_GcmCipherRoundTrip(benchmark::State& state)
     GcmCipher cipher(QByteArray(GcmCipher::KeyLength, 'k'));
     for (auto _ : state) {
         bool ok = false;
-        const QByteArray value = cipher.encrypt(Value40, &ok);
-        benchmark::DoNotOptimize(cipher.decrypt(value, &ok));
+        const QByteArray value = cipher.encrypt(Value40, QByteArray(), &ok);
+        benchmark::DoNotOptimize(cipher.decrypt(value, QByteArray(), &ok));
     }
 }
 BENCHMARK(BM_GcmCipherRoundTrip);
@@ -153,15 +156,15 @@ void BM_ReencryptAll(benchmark::State& state)
 }
 BENCHMARK(BM_ReencryptAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Conversion of the whole wallet to the format given (2: strong, 1: original)
-// from the other one, as Change password makes it; the way back is untimed.
+// Conversion of the whole wallet from one format to another, as Change
+// password makes it; putting it in the first format is untimed.
 void BM_ConvertFormat(benchmark::State& state)
 {
     using Format = WalletProtection::Format;
     wallet();
     WalletDatabase* db = WalletDatabase::instance();
-    const auto to = Format(state.range(0));
-    const auto from = to == Format::Argon2id ? Format::Original : Format::Argon2id;
+    const auto from = Format(state.range(0));
+    const auto to = Format(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         const bool ready = db->reencryptAll(BenchWallet::Password, from);
@@ -172,11 +175,54 @@ void BM_ConvertFormat(benchmark::State& state)
     db->reencryptAll(BenchWallet::Password, Format::Original);
 }
 BENCHMARK(BM_ConvertFormat)
-    ->ArgName("to")
-    ->Arg(2)
-    ->Arg(1)
+    ->ArgNames({"from", "to"})
+    ->Args({1, 2})
+    ->Args({2, 1})
+    ->Args({1, 3})
+    ->Args({2, 3})
+    ->Args({3, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// One field saved through the store, a committed transaction each, in the
+// wallet converted to the version given: what a version-3 wallet adds is
+// bringing its structure check up to date.
+void BM_SaveField(benchmark::State& state)
+{
+    using Format = WalletProtection::Format;
+    const QString item = wallet()->itemWithTwentyFields;
+    WalletDatabase* db = WalletDatabase::instance();
+    if (!db->reencryptAll(BenchWallet::Password, Format(state.range(0))))
+        state.SkipWithError("conversion failed");
+    const QString field = db->listFields(item).first().fieldId;
+    int saves = 0;
+    for (auto _ : state) {
+        if (!db->saveField({}, QStringLiteral("saved value %1").arg(++saves), item, field))
+            state.SkipWithError("save failed");
+    }
+    db->reencryptAll(BenchWallet::Password, Format::Original);
+}
+BENCHMARK(BM_SaveField)->ArgName("version")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The whole-structure check of a version-3 wallet alone, as unlock runs it
+// after the key derivation: every row read, its digest computed, the MAC
+// compared.
+void BM_StructureCheck(benchmark::State& state)
+{
+    using Format = WalletProtection::Format;
+    wallet();
+    WalletDatabase* db = WalletDatabase::instance();
+    if (!db->reencryptAll(BenchWallet::Password, Format::Sealed))
+        state.SkipWithError("conversion failed");
+    const WalletKeys keys = db->protection().keysFor(BenchWallet::Password);
+    StructureSeal seal(keys.structureKey, QSqlDatabase::database());
+    for (auto _ : state) {
+        if (!seal.verify())
+            state.SkipWithError("the wallet fails its check");
+    }
+    db->reencryptAll(BenchWallet::Password, Format::Original);
+}
+BENCHMARK(BM_StructureCheck)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -1149,6 +1149,54 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <source>This is not a file that can be imported: it is a folder, a device or a pipe.</source>
         <translation>Это не файл, который можно импортировать: это папка, устройство или канал.</translation>
     </message>
+    <message>
+        <source>The wallet was not replaced: %1.</source>
+        <translation>Кошелёк не заменён: %1.</translation>
+    </message>
+    <message>
+        <source>This wallet file has been changed outside Kelvaron</source>
+        <translation>Файл кошелька был изменён вне Kelvaron</translation>
+    </message>
+    <message>
+        <source>Its contents no longer match the check that Kelvaron keeps over the whole file: something changed, moved, added or removed data in it since Kelvaron last wrote it. Restore the wallet from a backup, or open it read-only to copy data out; it is never written as it is.</source>
+        <translation>Его содержимое больше не совпадает с проверкой, которую Kelvaron ведёт по всему файлу: после последней записи Kelvaron в нём что-то изменили, переместили, добавили или удалили. Восстановите кошелёк из резервной копии или откройте его только для чтения, чтобы скопировать данные; в таком виде он никогда не записывается.</translation>
+    </message>
+    <message>
+        <source>Restore from a backup...</source>
+        <translation>Восстановить из копии...</translation>
+    </message>
+    <message>
+        <source>Open read-only</source>
+        <translation>Только для чтения</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>This wallet is older than the one last opened here</source>
+        <translation>Этот кошелёк старше того, что открывался здесь последним</translation>
+    </message>
+    <message>
+        <source>The file is genuine, but this computer has already opened a later state of the same wallet: changes made since then are not in it. If you did not put an older copy in its place yourself, restore your latest backup.</source>
+        <translation>Файл подлинный, но на этом компьютере уже открывалось более позднее состояние того же кошелька: сделанных с тех пор изменений в нём нет. Если вы сами не подменяли его более старой копией, восстановите последнюю резервную копию.</translation>
+    </message>
+    <message>
+        <source>it holds more than a wallet&apos;s plain data</source>
+        <translation>в нём есть что-то кроме данных кошелька</translation>
+    </message>
+    <message>
+        <source>(a field type&apos;s name)</source>
+        <translation>(название типа поля)</translation>
+    </message>
+    <message>
+        <source>its structure check is missing or damaged</source>
+        <translation>его проверка структуры отсутствует или повреждена</translation>
+    </message>
+    <message>
+        <source>Strong: Argon2id key (%1 MiB, %2 passes, %3 lanes), values in AES-256-GCM bound to their place, the whole file authenticated</source>
+        <translation>Усиленная: ключ Argon2id (%1 МиБ, проходов: %2, потоков: %3), значения в AES-256-GCM привязаны к своему месту, подлинность всего файла проверяется</translation>
+    </message>
 </context>
 <context>
     <name>About</name>
@@ -2081,6 +2129,10 @@ the Tormelin Development Team</source>
     <message>
         <source>Do not show this again for this wallet</source>
         <translation>Больше не показывать для этого кошелька</translation>
+    </message>
+    <message>
+        <source>This wallet file was changed outside Kelvaron, so it is open read-only: copy out what you need, then restore a backup.</source>
+        <translation>Файл кошелька был изменён вне Kelvaron, поэтому он открыт только для чтения: скопируйте нужное, затем восстановите резервную копию.</translation>
     </message>
 </context>
 <context>

@@ -31,8 +31,9 @@ evp_cipher_ctx_st* keyedContext(const QByteArray& key, bool encrypting)
 
 } // namespace
 
-GcmCipher::GcmCipher(const QByteArray& key)
-    : m_key(key), m_encrypt(keyedContext(key, true)), m_decrypt(keyedContext(key, false))
+GcmCipher::GcmCipher(const QByteArray& key, Place place)
+    : m_key(key), m_bindsPlace(place == Place::Bound), m_encrypt(keyedContext(key, true)),
+      m_decrypt(keyedContext(key, false))
 {
     m_key.detach();
 }
@@ -47,7 +48,7 @@ GcmCipher::~GcmCipher()
     EVP_CIPHER_CTX_free(m_decrypt);
 }
 
-QByteArray GcmCipher::encrypt(const QString& plaintext, bool* ok)
+QByteArray GcmCipher::encrypt(const QString& plaintext, const QByteArray& place, bool* ok)
 {
     *ok = false;
     if (!m_encrypt)
@@ -58,9 +59,12 @@ QByteArray GcmCipher::encrypt(const QString& plaintext, bool* ok)
     unsigned char* body = nonce + NonceLength;
     int written = 0;
     int finalWritten = 0;
+    int aad = 0;
     const bool done =
         RAND_bytes(nonce, NonceLength) == 1 &&
         EVP_EncryptInit_ex(m_encrypt, nullptr, nullptr, nullptr, nonce) == 1 &&
+        (!m_bindsPlace ||
+         EVP_EncryptUpdate(m_encrypt, nullptr, &aad, bytes(place), place.size()) == 1) &&
         EVP_EncryptUpdate(m_encrypt, body, &written, bytes(utf8), utf8.size()) == 1 &&
         EVP_EncryptFinal_ex(m_encrypt, body + written, &finalWritten) == 1 &&
         written + finalWritten == utf8.size() &&
@@ -72,7 +76,7 @@ QByteArray GcmCipher::encrypt(const QString& plaintext, bool* ok)
     return out;
 }
 
-QString GcmCipher::decrypt(const QByteArray& value, bool* ok)
+QString GcmCipher::decrypt(const QByteArray& value, const QByteArray& place, bool* ok)
 {
     *ok = false;
     const int length = value.size() - NonceLength - TagLength;
@@ -87,7 +91,10 @@ QString GcmCipher::decrypt(const QByteArray& value, bool* ok)
     unsigned char* out = bytes(m_buffer);
     int written = 0;
     int finalWritten = 0;
+    int aad = 0;
     const bool opened = EVP_DecryptInit_ex(m_decrypt, nullptr, nullptr, nullptr, nonce) == 1 &&
+                        (!m_bindsPlace || EVP_DecryptUpdate(m_decrypt, nullptr, &aad, bytes(place),
+                                                            place.size()) == 1) &&
                         EVP_DecryptUpdate(m_decrypt, out, &written, body, length) == 1 &&
                         EVP_CIPHER_CTX_ctrl(m_decrypt, EVP_CTRL_GCM_SET_TAG, TagLength, tag) == 1 &&
                         EVP_DecryptFinal_ex(m_decrypt, out + written, &finalWritten) == 1;

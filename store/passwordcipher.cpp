@@ -16,12 +16,12 @@ PasswordCipher::~PasswordCipher()
         OPENSSL_cleanse(m_password.data(), size_t(m_password.size()) * sizeof(QChar));
 }
 
-QByteArray PasswordCipher::encrypt(const QString& plaintext, bool* ok)
+QByteArray PasswordCipher::encrypt(const QString& plaintext, const QByteArray&, bool* ok)
 {
     return encryptValue(plaintext, m_password, ok);
 }
 
-QString PasswordCipher::decrypt(const QByteArray& value, bool* ok)
+QString PasswordCipher::decrypt(const QByteArray& value, const QByteArray&, bool* ok)
 {
     return m_decipher.decrypt(value, ok);
 }

@@ -11,8 +11,9 @@ public:
     explicit PasswordCipher(const QString& password);
     ~PasswordCipher() override;
 
-    QByteArray encrypt(const QString& plaintext, bool* ok) override;
-    QString decrypt(const QByteArray& value, bool* ok) override;
+    // The original format binds no value to its place.
+    QByteArray encrypt(const QString& plaintext, const QByteArray& place, bool* ok) override;
+    QString decrypt(const QByteArray& value, const QByteArray& place, bool* ok) override;
 
 private:
     QString m_password;

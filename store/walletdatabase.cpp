@@ -2,6 +2,9 @@
 
 #include "filesafety.h"
 #include "randomstring.h"
+#include "rollbackguard.h"
+#include "structureseal.h"
+#include "valueplace.h"
 
 #include <cstdlib>
 #include <memory>
@@ -75,6 +78,18 @@ QString WalletDatabase::databaseFilePath()
                                     QStringLiteral("kelvaron.dat"));
 }
 
+bool WalletDatabase::isWalletSchemaObject(const QString& type, const QString& name)
+{
+    static const QSet<QString> tables = {
+        QStringLiteral("kelvaron_items"), QStringLiteral("kelvaron_fields"),
+        QStringLiteral("kelvaron_labels"), QStringLiteral("kelvaron_properties")};
+    if (type == QLatin1String("table"))
+        return tables.contains(name);
+    return type == QLatin1String("index") &&
+           (name == QLatin1String("tree_idx1") ||
+            name.startsWith(QLatin1String("sqlite_autoindex_kelvaron_")));
+}
+
 bool openWalletDatabase()
 {
     try {
@@ -131,6 +146,7 @@ void WalletDatabase::open()
         refuse(State::Damaged, m_connection.lastError().text());
         return;
     }
+    StructureSeal::followChanges(m_connection, &m_seal);
     if (!m_freshFile && !checkExistingFile())
         return;
     if (m_freshFile && !createSchema()) {
@@ -188,6 +204,19 @@ bool WalletDatabase::checkExistingFile()
         refuse(State::Damaged, QCoreApplication::translate("", "it holds another program's data"));
         return false;
     }
+    {
+        QSqlQuery objects;
+        if (!objects.exec(QStringLiteral("SELECT type, name FROM sqlite_master"))) {
+            refuse(State::Damaged, objects.lastError().text());
+            return false;
+        }
+        while (objects.next())
+            if (!isWalletSchemaObject(objects.value(0).toString(), objects.value(1).toString())) {
+                refuse(State::Damaged,
+                       QCoreApplication::translate("", "it holds more than a wallet's plain data"));
+                return false;
+            }
+    }
     if (rowCount(QStringLiteral("SELECT COUNT(*) FROM kelvaron_properties")) < 1) {
         refuse(State::Damaged, QCoreApplication::translate("", "its properties are missing"));
         return false;
@@ -240,7 +269,10 @@ void WalletDatabase::lock()
 
 void WalletDatabase::forgetPassword()
 {
-    m_cipher.reset(); // its key bytes are overwritten
+    // Their key bytes are overwritten.
+    m_cipher.reset();
+    m_seal.reset();
+    m_structure = Structure::Unchecked;
 }
 
 bool WalletDatabase::createSchema()
@@ -248,7 +280,7 @@ bool WalletDatabase::createSchema()
     // Tables, properties and built-in labels in one transaction: a first run
     // that ends halfway leaves a file without tables, which is new again.
     QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction())
+    if (!beginTransaction())
         return false;
     bool ok = true;
     {
@@ -295,7 +327,7 @@ bool WalletDatabase::setUpdateTimestamp(const QString& now)
 
 void WalletDatabase::touchUpdateTimestamp(const QString& now)
 {
-    if (!QSqlDatabase::database().transaction())
+    if (!beginTransaction())
         return;
     if (setUpdateTimestamp(now))
         commitOrRollback();
@@ -319,46 +351,91 @@ bool WalletDatabase::checkPassword(const QString& candidate)
     const QByteArray name = query.value(0).toByteArray();
     if (name.isEmpty())
         return false;
-    std::unique_ptr<WalletCipher> cipher = m_protection.cipherFor(candidate);
-    if (!cipher)
+    WalletKeys keys = m_protection.keysFor(candidate);
+    if (!keys.cipher)
         return false;
     bool ok = false;
-    cipher->decrypt(name, &ok);
-    if (ok)
-        m_cipher = std::move(cipher);
-    return ok;
+    keys.cipher->decrypt(name, itemNamePlace(RootItemId), &ok);
+    if (!ok)
+        return false;
+    const bool unlocking = !m_cipher;
+    m_cipher = std::move(keys.cipher);
+    if (unlocking && m_protection.isSealed()) {
+        // Nothing is shown before the whole file has passed its check; a
+        // file that fails it stays readable, and is never written.
+        auto seal = std::make_unique<StructureSeal>(keys.structureKey, m_connection);
+        const bool genuine = seal->verify();
+        m_structure = genuine ? Structure::Genuine : Structure::Changed;
+        if (genuine)
+            m_seal = std::move(seal);
+        else
+            qDebug() << "The wallet file fails its structure check: it is open read-only";
+    }
+    return true;
+}
+
+qint64 WalletDatabase::writeCounter() const
+{
+    return m_seal ? m_seal->writeCounter() : -1;
+}
+
+qint64 WalletDatabase::storedWriteCounter()
+{
+    if (!WalletProtection::hasSealColumns(m_connection))
+        return -1;
+    QSqlQuery query;
+    if (query.exec(QStringLiteral("SELECT write_counter FROM kelvaron_properties")) && query.next())
+        return query.value(0).toLongLong();
+    return -1;
+}
+
+QByteArray WalletDatabase::itemNamePlace(const QString& itemId) const
+{
+    return ValuePlace::itemName(m_walletId, itemId);
+}
+
+QByteArray WalletDatabase::itemIconPlace(const QString& itemId) const
+{
+    return ValuePlace::itemIcon(m_walletId, itemId);
+}
+
+QByteArray WalletDatabase::fieldPlace(const QString& itemId, const QString& fieldId,
+                                      const QString& type) const
+{
+    return ValuePlace::fieldValue(m_walletId, itemId, fieldId, type);
+}
+
+QByteArray WalletDatabase::labelNamePlace(const QString& code) const
+{
+    return ValuePlace::labelName(m_walletId, code);
+}
+
+QVariant WalletDatabase::storedPlain(const QString& text, const QByteArray& place) const
+{
+    if (!m_protection.isSealed())
+        return text;
+    return encrypt(text, place);
+}
+
+QString WalletDatabase::readPlain(const QByteArray& stored, const QByteArray& place) const
+{
+    if (!m_protection.isSealed())
+        return QString::fromUtf8(stored);
+    return decrypt(stored, place);
 }
 
 namespace {
 
-// One enciphered cell of the wallet: an item's name or a field's value.
+// What re-enciphering reads of one item or field: its key and its
+// plaintexts (an item's name and icon, a field's value).
 struct CipherRow
 {
     QString itemId;
-    QString fieldId; // empty for an item's name
+    QString fieldId; // empty for an item
+    QString type;    // a field's type
     QString plaintext;
+    QString icon; // an item's
 };
-
-// Reads every row of one table and deciphers it. False when the select
-// fails; rows that do not decipher go to unreadable by item id.
-bool readCipherRows(const QString& sql, bool withField, WalletCipher* decipher,
-                    QList<CipherRow>* rows, QSet<QString>* unreadable)
-{
-    QSqlQuery select;
-    select.setForwardOnly(true);
-    if (!select.exec(sql))
-        return false;
-    while (select.next()) {
-        bool ok = false;
-        CipherRow row{select.value(0).toString(),
-                      withField ? select.value(1).toString() : QString(), QString()};
-        row.plaintext = decipher->decrypt(select.value(withField ? 2 : 1).toByteArray(), &ok);
-        if (!ok)
-            unreadable->insert(row.itemId);
-        rows->append(row);
-    }
-    return !select.lastError().isValid();
-}
 
 } // namespace
 
@@ -368,41 +445,95 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
 {
     // Without a held key every value would decipher as empty text and the
     // whole wallet would be re-enciphered as empty: refuse instead.
-    if (!m_cipher || newPassword.isEmpty())
+    if (!m_cipher || newPassword.isEmpty() || !canWrite())
         return false;
 
     // Every name and value must open under the current password before any
     // is rewritten: a row that does not would be re-enciphered as garbage.
     QList<CipherRow> items;
     QList<CipherRow> fields;
+    QHash<QString, QString> labelNames;
     QSet<QString> unreadableNames;
     QSet<QString> unreadable;
-    if (!readCipherRows(QStringLiteral("SELECT item_id, name FROM kelvaron_items"), false,
-                        m_cipher.get(), &items, &unreadableNames) ||
-        !readCipherRows(QStringLiteral("SELECT item_id, field_id, value FROM kelvaron_fields"),
-                        true, m_cipher.get(), &fields, &unreadable))
-        return false;
-    if (!unreadable.isEmpty() || !unreadableNames.isEmpty()) {
-        if (unreadablePaths)
+    bool labelsRead = true;
+    {
+        QSqlQuery select;
+        select.setForwardOnly(true);
+        if (!select.exec(QStringLiteral("SELECT item_id, name, icon FROM kelvaron_items")))
+            return false;
+        while (select.next()) {
+            bool ok = false;
+            CipherRow row;
+            row.itemId = select.value(0).toString();
+            row.plaintext =
+                m_cipher->decrypt(select.value(1).toByteArray(), itemNamePlace(row.itemId), &ok);
+            if (!ok)
+                unreadableNames.insert(row.itemId);
+            row.icon = m_protection.isSealed() ? m_cipher->decrypt(select.value(2).toByteArray(),
+                                                                   itemIconPlace(row.itemId), &ok)
+                                               : select.value(2).toString();
+            if (!ok)
+                unreadable.insert(row.itemId);
+            items.append(row);
+        }
+        if (!select.exec(QStringLiteral("SELECT item_id, field_id, type, value FROM "
+                                        "kelvaron_fields")))
+            return false;
+        while (select.next()) {
+            bool ok = false;
+            CipherRow row;
+            row.itemId = select.value(0).toString();
+            row.fieldId = select.value(1).toString();
+            row.type = select.value(2).toString();
+            row.plaintext = m_cipher->decrypt(select.value(3).toByteArray(),
+                                              fieldPlace(row.itemId, row.fieldId, row.type), &ok);
+            if (!ok)
+                unreadable.insert(row.itemId);
+            fields.append(row);
+        }
+        if (!select.exec(QStringLiteral("SELECT field_type, label_name FROM kelvaron_labels")))
+            return false;
+        while (select.next()) {
+            bool ok = true;
+            const QString code = select.value(0).toString();
+            const QString name =
+                m_protection.isSealed()
+                    ? m_cipher->decrypt(select.value(1).toByteArray(), labelNamePlace(code), &ok)
+                    : select.value(1).toString();
+            labelsRead = labelsRead && ok;
+            labelNames.insert(code, name);
+        }
+    }
+    if (!unreadable.isEmpty() || !unreadableNames.isEmpty() || !labelsRead) {
+        if (unreadablePaths) {
             *unreadablePaths = unreadableItemPaths(unreadable + unreadableNames, unreadableNames);
+            if (!labelsRead)
+                unreadablePaths->append(QCoreApplication::translate("", "(a field type's name)"));
+        }
         return false;
     }
 
-    // The new key is derived once, before anything is written.
+    // The new keys are derived once, before anything is written.
     const WalletProtection protection = WalletProtection::fresh(format);
-    std::unique_ptr<WalletCipher> cipher = protection.cipherFor(newPassword);
-    if (!cipher)
+    WalletKeys keys = protection.keysFor(newPassword);
+    if (!keys.cipher)
         return false;
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction())
+    if (!beginTransaction())
         return false;
+    // The old structure check follows nothing from here: the new one, if
+    // any, is made from the whole file once it is rewritten.
+    std::unique_ptr<StructureSeal> oldSeal = std::move(m_seal);
     const int total = items.size() + fields.size();
     int done = 0;
     QString failure;
+    const auto stored = [&](const QString& text, const QByteArray& place) -> QVariant {
+        bool ok = false;
+        return protection.isSealed() ? QVariant(keys.cipher->encrypt(text, place, &ok))
+                                     : QVariant(text);
+    };
     // The first statement that fails ends the work: the transaction is rolled
     // back whole, even when SQLite has already ended it on its own.
-    const auto rewrite = [&](const QList<CipherRow>& rows, const QString& sql,
-                             const QString& valueName) {
+    const auto rewrite = [&](const QList<CipherRow>& rows, const QString& sql) {
         constexpr int ProgressStep = 500;
         QSqlQuery update;
         if (!update.prepare(sql))
@@ -410,14 +541,21 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
         for (const CipherRow& row : rows) {
             if (++done % ProgressStep == 0 && progress)
                 progress(done, total);
+            const bool field = !row.fieldId.isEmpty();
             bool ok = false;
-            const QByteArray bytes = cipher->encrypt(row.plaintext, &ok);
+            const QByteArray bytes = keys.cipher->encrypt(
+                row.plaintext,
+                field ? fieldPlace(row.itemId, row.fieldId, row.type) : itemNamePlace(row.itemId),
+                &ok);
             if (!ok)
                 return false;
-            update.bindValue(valueName, bytes);
+            update.bindValue(QStringLiteral(":valueValue"), bytes);
             update.bindValue(QStringLiteral(":itemId"), row.itemId);
-            if (!row.fieldId.isEmpty())
+            if (field)
                 update.bindValue(QStringLiteral(":fieldId"), row.fieldId);
+            else
+                update.bindValue(QStringLiteral(":iconValue"),
+                                 stored(row.icon, itemIconPlace(row.itemId)));
             if (!execWritesOneRow(update)) {
                 failure = QStringLiteral("row %1 of %2: %3")
                               .arg(done)
@@ -428,51 +566,92 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
         }
         return true;
     };
-    const bool ok =
-        rewrite(items,
-                QStringLiteral("UPDATE kelvaron_items SET name=:nameValue WHERE item_id=:itemId "),
-                QStringLiteral(":nameValue")) &&
-        rewrite(fields,
-                QStringLiteral("UPDATE kelvaron_fields SET value=:valueValue WHERE "
-                               "item_id=:itemId AND field_id=:fieldId "),
-                QStringLiteral(":valueValue")) &&
-        writeProtection(protection);
+    bool ok = rewrite(items, QStringLiteral("UPDATE kelvaron_items SET name=:valueValue, "
+                                            "icon=:iconValue WHERE item_id=:itemId ")) &&
+              rewrite(fields, QStringLiteral("UPDATE kelvaron_fields SET value=:valueValue WHERE "
+                                             "item_id=:itemId AND field_id=:fieldId ")) &&
+              rewriteLabelNames(labelNames, protection, keys.cipher.get()) &&
+              writeProtection(protection);
+    if (ok && protection.isSealed()) {
+        m_seal = std::make_unique<StructureSeal>(keys.structureKey, m_connection);
+        m_seal->begin();
+        ok = m_seal->sealWhole(RollbackGuard::remembered(m_walletId));
+    }
     if (progress)
         progress(total, total);
     if (!ok) {
         qDebug() << "Re-enciphering failed, rolling back at" << failure;
-        db.rollback();
+        QSqlDatabase::database().rollback();
+        m_seal = std::move(oldSeal);
         return false;
     }
-    if (!commitOrRollback())
+    if (!commitOrRollback()) {
+        m_seal = std::move(oldSeal);
         return false;
+    }
     m_protection = protection;
-    m_cipher = std::move(cipher);
+    m_cipher = std::move(keys.cipher);
+    m_structure = protection.isSealed() ? Structure::Genuine : Structure::Unchecked;
+    return true;
+}
+
+bool WalletDatabase::rewriteLabelNames(const QHash<QString, QString>& names,
+                                       const WalletProtection& protection, WalletCipher* cipher)
+{
+    QSqlQuery update;
+    if (!update.prepare(QStringLiteral("UPDATE kelvaron_labels SET label_name=:labelName "
+                                       "WHERE field_type=:labelId ")))
+        return false;
+    for (auto label = names.cbegin(); label != names.cend(); ++label) {
+        bool ok = true;
+        const QVariant name =
+            protection.isSealed()
+                ? QVariant(cipher->encrypt(label.value(), labelNamePlace(label.key()), &ok))
+                : QVariant(label.value());
+        update.bindValue(QStringLiteral(":labelName"), name);
+        update.bindValue(QStringLiteral(":labelId"), label.key());
+        if (!ok || !execWritesOneRow(update))
+            return false;
+    }
     return true;
 }
 
 bool WalletDatabase::writeProtection(const WalletProtection& protection)
 {
-    static const char* const AddColumns[] = {
+    static const char* const AddKdfColumns[] = {
         "ALTER TABLE kelvaron_properties ADD COLUMN kdf CHAR(16)",
         "ALTER TABLE kelvaron_properties ADD COLUMN kdf_salt BLOB",
         "ALTER TABLE kelvaron_properties ADD COLUMN kdf_memory INTEGER",
         "ALTER TABLE kelvaron_properties ADD COLUMN kdf_iterations INTEGER",
         "ALTER TABLE kelvaron_properties ADD COLUMN kdf_parallelism INTEGER"};
-    static const char* const DropColumns[] = {
+    static const char* const DropKdfColumns[] = {
         "ALTER TABLE kelvaron_properties DROP COLUMN kdf",
         "ALTER TABLE kelvaron_properties DROP COLUMN kdf_salt",
         "ALTER TABLE kelvaron_properties DROP COLUMN kdf_memory",
         "ALTER TABLE kelvaron_properties DROP COLUMN kdf_iterations",
         "ALTER TABLE kelvaron_properties DROP COLUMN kdf_parallelism"};
-    // A wallet in the original format has none of the key-derivation columns.
-    const bool hasColumns = WalletProtection::hasKdfColumns(m_connection);
-    if (hasColumns != protection.isStrong()) {
+    static const char* const AddSealColumns[] = {
+        "ALTER TABLE kelvaron_properties ADD COLUMN structure_mac BLOB",
+        "ALTER TABLE kelvaron_properties ADD COLUMN write_counter INTEGER"};
+    static const char* const DropSealColumns[] = {
+        "ALTER TABLE kelvaron_properties DROP COLUMN structure_mac",
+        "ALTER TABLE kelvaron_properties DROP COLUMN write_counter"};
+    // A wallet in the original format has none of the key-derivation
+    // columns; only version 3 has the structure check's.
+    const auto columns = [](bool has, bool wanted, const auto& add, const auto& drop) {
+        if (has == wanted)
+            return true;
         QSqlQuery query;
-        for (const char* statement : protection.isStrong() ? AddColumns : DropColumns)
+        for (const char* statement : wanted ? add : drop)
             if (!query.exec(QLatin1String(statement)))
                 return false;
-    }
+        return true;
+    };
+    if (!columns(WalletProtection::hasKdfColumns(m_connection), protection.isStrong(),
+                 AddKdfColumns, DropKdfColumns) ||
+        !columns(WalletProtection::hasSealColumns(m_connection), protection.isSealed(),
+                 AddSealColumns, DropSealColumns))
+        return false;
     const Bindings version = {{QStringLiteral(":dbVersionValue"), int(protection.format())},
                               {QStringLiteral(":dbId"), m_walletId}};
     if (!protection.isStrong())
@@ -520,18 +699,18 @@ QStringList WalletDatabase::unreadableItemPaths(const QSet<QString>& itemIds,
     return paths;
 }
 
-QByteArray WalletDatabase::encrypt(const QString& plaintext) const
+QByteArray WalletDatabase::encrypt(const QString& plaintext, const QByteArray& place) const
 {
     bool ok = false;
-    return m_cipher ? m_cipher->encrypt(plaintext, &ok) : QByteArray();
+    return m_cipher ? m_cipher->encrypt(plaintext, place, &ok) : QByteArray();
 }
 
-QString WalletDatabase::decrypt(const QByteArray& value) const
+QString WalletDatabase::decrypt(const QByteArray& value, const QByteArray& place) const
 {
     if (!m_cipher)
         return {};
     bool ok = false;
-    const QString plaintext = m_cipher->decrypt(value, &ok);
+    const QString plaintext = m_cipher->decrypt(value, place, &ok);
     return ok ? plaintext : QCoreApplication::translate("", "(unreadable)");
 }
 
@@ -542,7 +721,7 @@ bool WalletDatabase::write(const QString& now, Touch touch, const std::function<
         return body();
     QSqlDatabase db = QSqlDatabase::database();
     bool committed = false;
-    if (db.transaction()) {
+    if (beginTransaction()) {
         // A body that could not write all it meant to leaves nothing behind.
         if (body())
             committed = commitOrRollback();
@@ -566,14 +745,39 @@ bool WalletDatabase::writeAll(const std::function<bool()>& body)
     });
 }
 
+bool WalletDatabase::canWrite() const
+{
+    return !isReadOnly() && (!m_protection.isSealed() || m_seal);
+}
+
+bool WalletDatabase::beginTransaction()
+{
+    if (!canWrite() || !QSqlDatabase::database().transaction())
+        return false;
+    if (m_seal)
+        m_seal->begin();
+    return true;
+}
+
 bool WalletDatabase::commitOrRollback()
 {
     QSqlDatabase db = QSqlDatabase::database();
-    if (db.commit())
-        return true;
-    qDebug() << "Commit failed, rolling back:" << db.lastError().text();
-    db.rollback();
-    return false;
+    // The structure check is brought up to date inside the transaction, as
+    // its last statement.
+    if (m_seal && !m_seal->seal()) {
+        qDebug() << "The structure check could not be written, rolling back";
+        db.rollback();
+        m_seal->settle(false);
+        return false;
+    }
+    const bool committed = db.commit();
+    if (!committed) {
+        qDebug() << "Commit failed, rolling back:" << db.lastError().text();
+        db.rollback();
+    }
+    if (m_seal)
+        m_seal->settle(committed);
+    return committed;
 }
 
 bool WalletDatabase::execWritesOneRow(QSqlQuery& query)

@@ -19,6 +19,7 @@
 
 class QSqlQuery;
 class RowReader;
+class StructureSeal;
 
 // The one process-wide store object: owns the default SQLite connection to
 // "kelvaron.dat", the wallet id and, while the wallet is unlocked, the master
@@ -34,6 +35,11 @@ public:
     static WalletDatabase* instance();
     static QString databaseFilePath();
     static QString dataFolderPath();
+    // The schema objects a wallet may hold: its four tables, the indexes
+    // SQLite makes for their keys, and the tree index. A trigger, a view or
+    // any other object could act on later writes, so a file that holds one
+    // is neither opened nor restored.
+    static bool isWalletSchemaObject(const QString& type, const QString& name);
 
     // What opening the wallet file found: a wallet (or a new file) ready for
     // use, a file that is not a usable wallet, or one held by another program.
@@ -66,7 +72,28 @@ public:
     bool isUninitialised();
     // Whether candidate opens the wallet; when it does, the key is held
     // until the wallet locks. A strong wallet derives the key once per call.
+    // Unlocking a version-3 wallet also checks its whole structure (see
+    // structure()); a check of the password while unlocked does not.
     bool checkPassword(const QString& candidate);
+    // What the structure check of the unlocked wallet found: nothing to
+    // check (versions 1 and 2), a genuine file, or one changed outside
+    // Kelvaron, which is then open read-only.
+    enum class Structure
+    {
+        Unchecked,
+        Genuine,
+        Changed
+    };
+    Structure structure() const { return m_structure; }
+    // Every write is refused: the file failed its structure check and is
+    // never repaired by writing a new check over it.
+    bool isReadOnly() const { return m_structure == Structure::Changed; }
+    // How many writes a version-3 wallet has had; -1 for other versions or
+    // while locked.
+    qint64 writeCounter() const;
+    // The write counter the file's properties row holds, read without a key
+    // (after a restore, say); -1 when it has none.
+    qint64 storedWriteCounter();
     // Re-enciphers every name and value under newPassword in format, in one
     // transaction, all or nothing: the properties row takes the new format
     // (and a new salt) in the same transaction. Nothing is written unless
@@ -81,10 +108,13 @@ public:
     // The protection of the open wallet, as its properties row says.
     const WalletProtection& protection() const { return m_protection; }
 
-    QByteArray encrypt(const QString& plaintext) const;
-    // The plaintext of value; a value that does not open under the held key
-    // reads as "(unreadable)", never as the bytes it deciphers to.
-    QString decrypt(const QByteArray& value) const;
+    // The stored form of plaintext at place (ValuePlace), or an empty array
+    // without a held key.
+    QByteArray encrypt(const QString& plaintext, const QByteArray& place) const;
+    // The plaintext of value stored at place; a value that does not open
+    // under the held key there reads as "(unreadable)", never as the bytes
+    // it deciphers to.
+    QString decrypt(const QByteArray& value, const QByteArray& place) const;
 
     // Item tree
     ItemRecord getItem(const QString& id);
@@ -129,6 +159,12 @@ public:
     // Makes the root of a new wallet, protected in format, and the samples.
     void initialiseWallet(const QString& password,
                           WalletProtection::Format format = WalletProtection::Format::Original);
+
+    // Where this wallet's values are stored, as its cipher binds them.
+    QByteArray itemNamePlace(const QString& itemId) const;
+    QByteArray itemIconPlace(const QString& itemId) const;
+    QByteArray fieldPlace(const QString& itemId, const QString& fieldId, const QString& type) const;
+    QByteArray labelNamePlace(const QString& code) const;
 
     // Fields
     FieldRecord getField(const QString& itemId, const QString& fieldId);
@@ -175,7 +211,17 @@ private:
     // meant to run wrote what it should; when it does not, the transaction is
     // rolled back. Returns whether the write was committed.
     bool write(const QString& now, Touch touch, const std::function<bool()>& body);
+    // Every transaction on the connection begins and ends here: a write is
+    // refused while the wallet is read-only or a version-3 wallet's seal is
+    // not held; the commit of a version-3 wallet brings its structure check
+    // up to date in the same transaction.
+    bool beginTransaction();
     bool commitOrRollback();
+    bool canWrite() const;
+    // An item's icon or a label's name as stored: enciphered at place in
+    // version 3, plain text otherwise; and back.
+    QVariant storedPlain(const QString& text, const QByteArray& place) const;
+    QString readPlain(const QByteArray& stored, const QByteArray& place) const;
     // Inserts a field row: :itemIdValue, :fieldIdValue, :typeValue,
     // :valueValue, :changeValue and :sortValue.
     static const QString InsertFieldSql;
@@ -190,10 +236,10 @@ private:
     // parent's path and id.
     QStringList unreadableItemPaths(const QSet<QString>& itemIds,
                                     const QSet<QString>& unreadableNames);
-    bool updateFieldValue(const QString& itemId, const QString& fieldId,
-                          const QByteArray& enciphered, const QString& now);
+    bool updateFieldValue(const QString& itemId, const QString& fieldId, const QString& type,
+                          const QString& value, const QString& now);
     bool keepPreviousPassword(const QString& itemId, const FieldRecord& old, const QString& now);
-    bool insertField(const QString& itemId, const QString& type, const QByteArray& enciphered,
+    bool insertField(const QString& itemId, const QString& type, const QString& value,
                      const QString& now);
     bool rowExists(const QString& sql, const Bindings& bindings);
     static bool prepareBound(QSqlQuery& query, const QString& sql, const Bindings& bindings);
@@ -217,12 +263,18 @@ private:
     bool insertLabel(const QString& fieldType, const QString& labelName, const QString& icon,
                      const QString& valueType, bool system, const QString& now);
     // Writes protection into the properties row, adding or dropping the
-    // key-derivation columns, inside the caller's transaction.
+    // key-derivation and structure columns, inside the caller's transaction.
     bool writeProtection(const WalletProtection& protection);
+    // Writes every label's name as protection stores it, under cipher.
+    bool rewriteLabelNames(const QHash<QString, QString>& names, const WalletProtection& protection,
+                           WalletCipher* cipher);
     void forgetPassword();
 
     // The key of the unlocked wallet; null while locked.
     std::unique_ptr<WalletCipher> m_cipher;
+    // A version-3 wallet's structure check, while unlocked and genuine.
+    std::unique_ptr<StructureSeal> m_seal;
+    Structure m_structure = Structure::Unchecked;
     WalletProtection m_protection;
     State m_state = State::Ready;
     QString m_problem;

@@ -25,7 +25,9 @@ FieldRecord WalletDatabase::fieldFromRow(const RowReader& row, QHash<QString, La
     FieldRecord record;
     record.fieldId = row.text(QStringLiteral("field_id"));
     record.type = row.text(QStringLiteral("type"));
-    record.value = decrypt(row.bytes(QStringLiteral("value")));
+    record.value =
+        decrypt(row.bytes(QStringLiteral("value")),
+                fieldPlace(row.text(QStringLiteral("item_id")), record.fieldId, record.type));
     record.changeTimestamp = row.timestamp(QStringLiteral("change_timestamp"));
     record.label = cachedLabel(record.type, labels);
     return record;
@@ -84,11 +86,13 @@ QList<QPair<QString, FieldRecord>> WalletDatabase::listLiveFields()
                               "deleted='0' ORDER BY item_id, sort_weight ;"));
     while (query.next()) {
         FieldRecord record;
+        const QString itemId = query.value(0).toString();
         record.fieldId = query.value(1).toString();
         record.type = query.value(2).toString();
-        record.value = decrypt(query.value(3).toByteArray());
+        record.value =
+            decrypt(query.value(3).toByteArray(), fieldPlace(itemId, record.fieldId, record.type));
         record.label = cachedLabel(record.type, &labels);
-        fields.append({query.value(0).toString(), record});
+        fields.append({itemId, record});
     }
     return fields;
 }
@@ -102,9 +106,8 @@ bool WalletDatabase::saveField(const QString& type, const QString& value, const 
         return false; // no live field of a live item under that id
     if (updating && old.value == value)
         return true; // nothing changed: nothing is written, no time moves
-    const QByteArray enciphered = encrypt(value);
-    if (enciphered.isEmpty()) {
-        qDebug() << "Field not saved: no master password held or enciphering failed";
+    if (!hasPassword()) {
+        qDebug() << "Field not saved: no master password held";
         return false;
     }
     const QString now = currentTimestamp();
@@ -112,14 +115,14 @@ bool WalletDatabase::saveField(const QString& type, const QString& value, const 
         if (!isLiveItem(itemId))
             return false;
         if (updating)
-            return updateFieldValue(itemId, fieldId, enciphered, now) &&
+            return updateFieldValue(itemId, fieldId, old.type, value, now) &&
                    keepPreviousPassword(itemId, old, now);
-        return !type.isEmpty() && insertField(itemId, type, enciphered, now);
+        return !type.isEmpty() && insertField(itemId, type, value, now);
     });
 }
 
-bool WalletDatabase::insertField(const QString& itemId, const QString& type,
-                                 const QByteArray& enciphered, const QString& now)
+bool WalletDatabase::insertField(const QString& itemId, const QString& type, const QString& value,
+                                 const QString& now)
 {
     const QString newId = unusedId(FieldIdLength, [&](const QString& candidate) {
         return rowExists(
@@ -127,7 +130,9 @@ bool WalletDatabase::insertField(const QString& itemId, const QString& type,
                            "item_id=:itemId AND field_id=:fieldId ;"),
             {{QStringLiteral(":itemId"), itemId}, {QStringLiteral(":fieldId"), candidate}});
     });
-    return execBound(InsertFieldSql, {{QStringLiteral(":itemIdValue"), itemId},
+    const QByteArray enciphered = encrypt(value, fieldPlace(itemId, newId, type));
+    return !enciphered.isEmpty() &&
+           execBound(InsertFieldSql, {{QStringLiteral(":itemIdValue"), itemId},
                                       {QStringLiteral(":fieldIdValue"), newId},
                                       {QStringLiteral(":typeValue"), type},
                                       {QStringLiteral(":valueValue"), enciphered},
@@ -136,37 +141,47 @@ bool WalletDatabase::insertField(const QString& itemId, const QString& type,
 }
 
 bool WalletDatabase::updateFieldValue(const QString& itemId, const QString& fieldId,
-                                      const QByteArray& enciphered, const QString& now)
+                                      const QString& type, const QString& value, const QString& now)
 {
-    return execBoundOnOneRow(
-        QStringLiteral(
-            "UPDATE kelvaron_fields SET value=:valueValue, change_timestamp=:changeValue  "
-            "WHERE item_id=:itemId AND field_id=:fieldId AND deleted='0' "),
-        {{QStringLiteral(":valueValue"), enciphered},
-         {QStringLiteral(":changeValue"), now},
-         {QStringLiteral(":itemId"), itemId},
-         {QStringLiteral(":fieldId"), fieldId}});
+    const QByteArray enciphered = encrypt(value, fieldPlace(itemId, fieldId, type));
+    return !enciphered.isEmpty() &&
+           execBoundOnOneRow(
+               QStringLiteral(
+                   "UPDATE kelvaron_fields SET value=:valueValue, change_timestamp=:changeValue  "
+                   "WHERE item_id=:itemId AND field_id=:fieldId AND deleted='0' "),
+               {{QStringLiteral(":valueValue"), enciphered},
+                {QStringLiteral(":changeValue"), now},
+                {QStringLiteral(":itemId"), itemId},
+                {QStringLiteral(":fieldId"), fieldId}});
 }
 
 bool WalletDatabase::keepPreviousPassword(const QString& itemId, const FieldRecord& old,
                                           const QString& now)
 {
     // The password that was replaced goes into the item's live
-    // previous-password field, in the same transaction as the change itself;
-    // an item without one gets one, so that an old password is never lost.
+    // previous-password fields, in the same transaction as the change
+    // itself; an item without one gets one, so that an old password is
+    // never lost. Each is enciphered for its own place.
     if (old.type != PasswordType)
         return true;
-    const QByteArray previous = encrypt(old.value);
+    QStringList previous;
+    {
+        QSqlQuery query;
+        if (!prepareBound(query,
+                          QStringLiteral("SELECT field_id FROM kelvaron_fields WHERE "
+                                         "item_id=:itemId AND type='OLDP' AND deleted='0' ;"),
+                          {{QStringLiteral(":itemId"), itemId}}) ||
+            !query.exec())
+            return false;
+        while (query.next())
+            previous.append(query.value(0).toString());
+    }
     if (previous.isEmpty())
-        return false;
-    if (!hasPreviousPasswordField(itemId))
-        return insertField(itemId, PreviousPasswordType, previous, now);
-    return execBound(QStringLiteral("UPDATE kelvaron_fields SET value=:valueValue, "
-                                    "change_timestamp=:changeValue  WHERE item_id=:itemId AND "
-                                    "type='OLDP' AND deleted='0' ;"),
-                     {{QStringLiteral(":valueValue"), previous},
-                      {QStringLiteral(":changeValue"), now},
-                      {QStringLiteral(":itemId"), itemId}});
+        return insertField(itemId, PreviousPasswordType, old.value, now);
+    for (const QString& fieldId : previous)
+        if (!updateFieldValue(itemId, fieldId, PreviousPasswordType, old.value, now))
+            return false;
+    return true;
 }
 
 bool WalletDatabase::deleteField(const QString& itemId, const QString& fieldId)

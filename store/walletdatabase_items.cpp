@@ -1,6 +1,7 @@
 // Item tree operations of WalletDatabase: folders, items and the new wallet.
 #include "randomstring.h"
 #include "rowreader.h"
+#include "structureseal.h"
 #include "walletdatabase.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ const QString InsertItemSql = QStringLiteral(
     ":createValue, :changeValue)");
 
 QList<QPair<QString, QVariant>> newItemBindings(const QString& id, const QString& parentId,
-                                                const QByteArray& name, const QString& icon,
+                                                const QByteArray& name, const QVariant& icon,
                                                 bool folder, const QString& now)
 {
     return {{QStringLiteral(":itemIdValue"), id},
@@ -38,8 +39,8 @@ ItemRecord WalletDatabase::itemFromRow(const RowReader& row) const
     ItemRecord record;
     record.itemId = row.text(QStringLiteral("item_id"));
     record.parentId = row.text(QStringLiteral("parent_id"));
-    record.name = decrypt(row.bytes(QStringLiteral("name")));
-    record.icon = row.text(QStringLiteral("icon"));
+    record.name = decrypt(row.bytes(QStringLiteral("name")), itemNamePlace(record.itemId));
+    record.icon = readPlain(row.bytes(QStringLiteral("icon")), itemIconPlace(record.itemId));
     record.folder = row.flag(QStringLiteral("folder"));
     record.createTimestamp = row.timestamp(QStringLiteral("create_timestamp"));
     record.changeTimestamp = row.timestamp(QStringLiteral("change_timestamp"));
@@ -68,19 +69,20 @@ ItemRecord WalletDatabase::addItem(const QString& id, const QString& parentId, c
                                    const QString& icon, bool folder)
 {
     const QString now = currentTimestamp();
-    const QByteArray enciphered = encrypt(name);
-    if (enciphered.isEmpty()) {
-        qDebug() << "Item not added: no master password held or enciphering failed";
-        return {};
-    }
     const QString newId = !id.isEmpty() ? id : unusedId(ItemIdLength, [this](const QString& c) {
         return rowExists(
             QStringLiteral("SELECT item_id FROM kelvaron_items WHERE item_id=:itemID;"),
             {{QStringLiteral(":itemID"), c}});
     });
+    const QByteArray enciphered = encrypt(name, itemNamePlace(newId));
+    if (enciphered.isEmpty()) {
+        qDebug() << "Item not added: no master password held or enciphering failed";
+        return {};
+    }
     const bool written = write(now, Touch::OnCommit, [&] {
         return execBound(InsertItemSql,
-                         newItemBindings(newId, parentId, enciphered, icon, folder, now));
+                         newItemBindings(newId, parentId, enciphered,
+                                         storedPlain(icon, itemIconPlace(newId)), folder, now));
     });
     return written ? getItem(newId) : ItemRecord();
 }
@@ -90,19 +92,20 @@ QString WalletDatabase::addItemWithFields(const QString& parentId, const QString
                                           const QList<QPair<QString, QString>>& fields)
 {
     const QString now = currentTimestamp();
-    const QByteArray enciphered = encrypt(name);
-    if (enciphered.isEmpty())
-        return {};
     const QString itemId = unusedId(ItemIdLength, [this](const QString& candidate) {
         return rowExists(
             QStringLiteral("SELECT item_id FROM kelvaron_items WHERE item_id=:itemID;"),
             {{QStringLiteral(":itemID"), candidate}});
     });
+    const QByteArray enciphered = encrypt(name, itemNamePlace(itemId));
+    if (enciphered.isEmpty())
+        return {};
     // A new item has no fields yet: their ids only need to differ from each other.
     QSet<QString> fieldIds;
     const bool written = write(now, Touch::OnCommit, [&] {
         if (!execBound(InsertItemSql,
-                       newItemBindings(itemId, parentId, enciphered, icon, folder, now)))
+                       newItemBindings(itemId, parentId, enciphered,
+                                       storedPlain(icon, itemIconPlace(itemId)), folder, now)))
             return false;
         // One statement serves every field of the item.
         QSqlQuery insert;
@@ -112,10 +115,11 @@ QString WalletDatabase::addItemWithFields(const QString& parentId, const QString
             return false;
         int weight = 0;
         for (const auto& field : fields) {
-            const QByteArray value = encrypt(field.second);
             const QString fieldId = unusedId(FieldIdLength, [&fieldIds](const QString& candidate) {
                 return fieldIds.contains(candidate);
             });
+            const QByteArray value =
+                encrypt(field.second, fieldPlace(itemId, fieldId, field.first));
             fieldIds.insert(fieldId);
             weight += 100;
             insert.bindValue(QStringLiteral(":fieldIdValue"), fieldId);
@@ -133,7 +137,7 @@ QString WalletDatabase::addItemWithFields(const QString& parentId, const QString
 ItemRecord WalletDatabase::updateItem(const QString& id, const QString& name, const QString& icon)
 {
     const QString now = currentTimestamp();
-    const QByteArray enciphered = encrypt(name);
+    const QByteArray enciphered = encrypt(name, itemNamePlace(id));
     if (enciphered.isEmpty()) {
         qDebug() << "Item not updated: no master password held or enciphering failed";
         return {};
@@ -143,7 +147,7 @@ ItemRecord WalletDatabase::updateItem(const QString& id, const QString& name, co
             QStringLiteral("UPDATE kelvaron_items SET name=:nameValue, icon=:iconValue, "
                            "change_timestamp=:changeValue  WHERE item_id=:itemId AND deleted=0 "),
             {{QStringLiteral(":nameValue"), enciphered},
-             {QStringLiteral(":iconValue"), icon},
+             {QStringLiteral(":iconValue"), storedPlain(icon, itemIconPlace(id))},
              {QStringLiteral(":changeValue"), now},
              {QStringLiteral(":itemId"), id}});
     });
@@ -279,8 +283,8 @@ QList<ItemRecord> WalletDatabase::listLiveItems()
         ItemRecord record;
         record.itemId = query.value(0).toString();
         record.parentId = query.value(1).toString();
-        record.name = decrypt(query.value(2).toByteArray());
-        record.icon = query.value(3).toString();
+        record.name = decrypt(query.value(2).toByteArray(), itemNamePlace(record.itemId));
+        record.icon = readPlain(query.value(3).toByteArray(), itemIconPlace(record.itemId));
         record.folder = query.value(4).toInt() != 0;
         items.append(record);
     }
@@ -323,21 +327,38 @@ void WalletDatabase::initialiseWallet(const QString& password, WalletProtection:
     const QString check = randomString(RootCheckLength);
     const QString now = currentTimestamp();
     const WalletProtection protection = WalletProtection::fresh(format);
-    std::unique_ptr<WalletCipher> cipher = protection.cipherFor(password);
+    WalletKeys keys = protection.keysFor(password);
+    if (!keys.cipher)
+        return;
     bool ok = false;
-    const QByteArray enciphered = cipher ? cipher->encrypt(check, &ok) : QByteArray();
+    const QByteArray enciphered = keys.cipher->encrypt(check, itemNamePlace(RootItemId), &ok);
+    const QByteArray icon = keys.cipher->encrypt(QString(), itemIconPlace(RootItemId), &ok);
     if (!ok)
         return;
+    QHash<QString, QString> labelNames;
+    for (const LabelRecord& label : listLabels(0))
+        labelNames.insert(label.fieldType, label.labelName);
 
-    // The root and the protection it was enciphered under are one write.
+    // The root, the labels' names and the protection they are enciphered
+    // under are one write, sealed as a whole in version 3.
+    if (protection.isSealed())
+        m_seal = std::make_unique<StructureSeal>(keys.structureKey, m_connection);
     if (!write(now, Touch::OnCommit, [&] {
             return writeProtection(protection) &&
-                   execBound(InsertItemSql, newItemBindings(RootItemId, RootParentId, enciphered,
-                                                            QString(), true, now));
-        }))
+                   rewriteLabelNames(labelNames, protection, keys.cipher.get()) &&
+                   execBound(
+                       InsertItemSql,
+                       newItemBindings(RootItemId, RootParentId, enciphered,
+                                       protection.isSealed() ? QVariant(icon) : QVariant(QString()),
+                                       true, now)) &&
+                   (!m_seal || m_seal->sealWhole());
+        })) {
+        m_seal.reset();
         return;
+    }
     m_protection = protection;
-    m_cipher = std::move(cipher);
+    m_cipher = std::move(keys.cipher);
+    m_structure = protection.isSealed() ? Structure::Genuine : Structure::Unchecked;
 
     const QString banking =
         addItem(QString(), RootItemId, QCoreApplication::translate("", "Banking"),

@@ -44,7 +44,8 @@ LabelRecord WalletDatabase::labelFromRow(const RowReader& row) const
 {
     LabelRecord record;
     record.fieldType = row.text(QStringLiteral("field_type"));
-    record.labelName = row.text(QStringLiteral("label_name"));
+    record.labelName =
+        readPlain(row.bytes(QStringLiteral("label_name")), labelNamePlace(record.fieldType));
     record.valueType = row.text(QStringLiteral("value_type"));
     record.system = row.flag(QStringLiteral("system"));
     record.icon = row.text(QStringLiteral("icon"));
@@ -97,7 +98,7 @@ bool WalletDatabase::insertLabel(const QString& fieldType, const QString& labelN
                        ":labelNameValue,:valueTypeValue,:iconValue, :systemValue, :changeValue, "
                        ":deletedValue ) "),
         {{QStringLiteral(":fieldTypeValue"), fieldType},
-         {QStringLiteral(":labelNameValue"), labelName},
+         {QStringLiteral(":labelNameValue"), storedPlain(labelName, labelNamePlace(fieldType))},
          {QStringLiteral(":valueTypeValue"), valueType},
          {QStringLiteral(":iconValue"), icon},
          {QStringLiteral(":systemValue"), system ? 1 : 0},
@@ -135,7 +136,7 @@ bool WalletDatabase::updateLabel(const QString& fieldType, const QString& labelN
         return execBoundOnOneRow(
             QStringLiteral("UPDATE kelvaron_labels SET label_name=:labelName, icon=:labelIcon, "
                            "change_timestamp=:changeValue  WHERE field_type=:labelId  "),
-            {{QStringLiteral(":labelName"), labelName},
+            {{QStringLiteral(":labelName"), storedPlain(labelName, labelNamePlace(fieldType))},
              {QStringLiteral(":labelIcon"), icon},
              {QStringLiteral(":changeValue"), now},
              {QStringLiteral(":labelId"), fieldType}});

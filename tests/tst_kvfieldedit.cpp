@@ -343,13 +343,16 @@ void TestKVFieldEdit::keepsWhatTheUserHad()
     // Read what the file holds, deleted rows included.
     QHash<QString, QString> values;
     QSqlQuery rows;
-    rows.prepare(QStringLiteral("SELECT type, value, change_timestamp FROM kelvaron_fields WHERE "
-                                "item_id=:item"));
+    rows.prepare(QStringLiteral("SELECT type, value, change_timestamp, field_id FROM "
+                                "kelvaron_fields WHERE item_id=:item"));
     rows.bindValue(QStringLiteral(":item"), m_item);
     QVERIFY(rows.exec());
     QStringList moved;
     while (rows.next()) {
-        values.insert(rows.value(0).toString(), db()->decrypt(rows.value(1).toByteArray()));
+        values.insert(rows.value(0).toString(),
+                      db()->decrypt(rows.value(1).toByteArray(),
+                                    db()->fieldPlace(m_item, rows.value(3).toString(),
+                                                     rows.value(0).toString())));
         if (rows.value(2).toString() != QLatin1String("2000-01-01 00:00:00"))
             moved.append(rows.value(0).toString());
     }

@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "prefs.h"
 #include "testenvironment.h"
+#include "unlockwallet.h"
 #include "walletdatabase.h"
 
 #include <algorithm>
@@ -168,6 +169,21 @@ void TestLooks::everyTextFits_data()
                           QStringLiteral("The password you entered is wrong. Please try again."),
                           true, KVCustomMessage::ButtonsOk);
         return box;
+    });
+    QTest::newRow("message-changed-wallet") << dialog([] {
+        auto box = std::make_unique<KVCustomMessage>(nullptr);
+        setupChangedWalletMessage(box.get());
+        return box;
+    });
+    QTest::newRow("main-window-read-only") << dialog([] {
+        // A sealed wallet whose file was changed: open read-only, with the bar.
+        WalletDatabase* db = WalletDatabase::instance();
+        db->reencryptAll(QStringLiteral("pw"), WalletProtection::Format::Sealed);
+        db->close();
+        runOnWalletFile(QStringLiteral("UPDATE kelvaron_properties SET lang='xx'"));
+        openWalletDatabase();
+        WalletDatabase::instance()->checkPassword(QStringLiteral("pw"));
+        return std::make_unique<MainWindow>();
     });
     QTest::newRow("first-start") << dialog([] { return std::make_unique<KVFirstStart>(nullptr); });
     QTest::newRow("first-start-restore") << dialog([] {

@@ -144,6 +144,7 @@ private slots:
     void lockWaitsForAWriteUnderWay();
     void pinToggleAndPersistence();
     void changePasswordLocks();
+    void readOnlyWalletIsOnlyReadAndCopied();
     void upgradeBarForTheOriginalFormat_data();
     void upgradeBarForTheOriginalFormat();
     void backupAsksForAFolderFirst();
@@ -816,6 +817,34 @@ void TestMainWindow::changePasswordLocks()
     QVERIFY(driver.allAnswered());
     QVERIFY(!window.isLocked());
     QCOMPARE(listTexts(window).size(), 5);
+}
+
+void TestMainWindow::readOnlyWalletIsOnlyReadAndCopied()
+{
+    freshWallet();
+    WalletDatabase* db = WalletDatabase::instance();
+    db->initialiseWallet(Password, WalletProtection::Format::Sealed);
+    const QString card =
+        db->listChildren(db->listChildren(RootItemId).first().itemId).first().itemId;
+    db->close();
+    runOnWalletFile("UPDATE kelvaron_properties SET lang='xx'");
+    QVERIFY(openWalletDatabase());
+    QVERIFY(WalletDatabase::instance()->checkPassword(Password));
+    QVERIFY(WalletDatabase::instance()->isReadOnly());
+    MainWindow window;
+    window.show();
+    QVERIFY(child<QFrame>(window, "protectionBar")->isVisible());
+    QVERIFY(child<QLabel>(window, "labelProtection")->text().contains("read-only"));
+    QVERIFY(!child<QPushButton>(window, "pushButtonUpgrade")->isVisible());
+    QVERIFY(window.selectTreeItem(card));
+    selectListRow(window, 0);
+    QVERIFY(enabled(window, "copyButton"));
+    for (const char* button : {"addButton", "addButtonFolder", "deleteButton", "editButton"})
+        QVERIFY2(!enabled(window, button), button);
+    for (const char* action : {"actionNewField", "actionEdit", "actionDelete", "actionMoveTo",
+                               "actionChange_password", "actionLabels", "actionImportOther"})
+        QVERIFY2(!window.findChild<QAction*>(action)->isEnabled(), action);
+    window.close();
 }
 
 void TestMainWindow::upgradeBarForTheOriginalFormat_data()

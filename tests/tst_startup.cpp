@@ -1,5 +1,6 @@
 #include "backuparchive.h"
 #include "modaldriver.h"
+#include "rollbackguard.h"
 #include "startup.h"
 #include "testenvironment.h"
 #include "walletdatabase.h"
@@ -29,12 +30,13 @@ void removeWallet()
     QFile::remove(WalletDatabase::databaseFilePath());
 }
 
-void makeWallet(bool strong = false)
+void makeWallet(bool strong = false,
+                WalletProtection::Format format = WalletProtection::Format::Argon2id)
 {
     removeWallet();
     QVERIFY(openWalletDatabase());
     WalletDatabase::instance()->initialiseWallet(
-        Password, strong ? WalletProtection::Format::Argon2id : WalletProtection::Format::Original);
+        Password, strong ? format : WalletProtection::Format::Original);
     WalletDatabase::instance()->close();
 }
 
@@ -97,6 +99,8 @@ private slots:
     void firstStartRestoreEndsAtAWorkingLogin();
     void login_data();
     void login();
+    void changedOrOlderWalletIsSaidSo_data();
+    void changedOrOlderWalletIsSaidSo();
 };
 
 void TestStartup::firstRunCreatesWalletWithoutLogin_data()
@@ -352,6 +356,67 @@ void TestStartup::login()
     QCOMPARE(seen, dialogs);
     QCOMPARE(WalletDatabase::instance()->hasPassword(), status == 0);
     QCOMPARE(closer.shown, status == 0);
+}
+
+void TestStartup::changedOrOlderWalletIsSaidSo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("choice"); // of the changed file's box: 1 read-only, 2 quit
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("changed, opened read-only") << "changed" << 1 << 0
+                                               << "This wallet file has been changed outside "
+                                                  "Kelvaron";
+    QTest::newRow("changed, quit")
+        << "changed" << 2 << 1 << "This wallet file has been changed outside Kelvaron";
+    QTest::newRow("an older genuine copy")
+        << "older" << -1 << 0 << "This wallet is older than the one last opened here";
+    QTest::newRow("genuine") << "genuine" << -1 << 0 << "";
+}
+
+void TestStartup::changedOrOlderWalletIsSaidSo()
+{
+    QFETCH(QString, file);
+    QFETCH(int, choice);
+    QFETCH(int, status);
+    QFETCH(QString, title);
+    makeWallet(true, WalletProtection::Format::Sealed);
+    QVERIFY(openWalletDatabase());
+    WalletDatabase* db = WalletDatabase::instance();
+    QVERIFY(db->checkPassword(Password));
+    const qint64 counter = db->writeCounter();
+    RollbackGuard::remember(db->walletId(), file == "older" ? counter + 5 : counter);
+    db->close();
+    if (file == "changed")
+        runOnWalletFile(
+            "UPDATE kelvaron_items SET parent_id='elsewhere' WHERE item_id<>'__ROOT__'");
+    const QByteArray before = readFile(WalletDatabase::databaseFilePath());
+
+    ModalDriver driver;
+    MainWindowCloser closer;
+    driver.expectPassword(Password);
+    if (choice >= 0)
+        driver.expect("KVCustomMessage", [choice](QWidget* box) {
+            ModalDriver::click(box, qPrintable(QStringLiteral("choice%1").arg(choice)));
+        });
+    else if (!title.isEmpty())
+        driver.expectMessage();
+    QCOMPARE(runStartup(*qApp), status);
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.unexpected().join(',')));
+    QCOMPARE(driver.seen().size(), title.isEmpty() ? 1 : 2);
+    if (!title.isEmpty())
+        QCOMPARE(driver.seen().last().title, title);
+    QCOMPARE(closer.shown, status == 0);
+    if (file == "changed") {
+        // Never written, not even to repair the check.
+        QVERIFY(WalletDatabase::instance()->isReadOnly());
+        WalletDatabase::instance()->close();
+        QVERIFY(readFile(WalletDatabase::databaseFilePath()) == before);
+    } else {
+        // This computer now remembers the counter it opened.
+        QCOMPARE(RollbackGuard::remembered(WalletDatabase::instance()->walletId()),
+                 WalletDatabase::instance()->writeCounter());
+    }
 }
 
 KELVARON_TEST_MAIN(TestStartup)

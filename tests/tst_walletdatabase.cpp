@@ -241,9 +241,9 @@ void TestWalletDatabase::checkPassword()
     QVERIFY(!db()->hasPassword());
     QVERIFY(!db()->checkPassword(QStringLiteral("wrong")));
     QVERIFY(!db()->hasPassword());
-    QVERIFY(db()->encrypt(QStringLiteral("x")).isEmpty());
+    QVERIFY(db()->encrypt(QStringLiteral("x"), QByteArray()).isEmpty());
     QVERIFY(db()->checkPassword(Password));
-    QVERIFY(!db()->encrypt(QStringLiteral("x")).isEmpty());
+    QVERIFY(!db()->encrypt(QStringLiteral("x"), QByteArray()).isEmpty());
     QVERIFY(!db()->checkPassword(QStringLiteral("wrong")));
     QVERIFY(db()->hasPassword()); // the right password stays held
     db()->lock();

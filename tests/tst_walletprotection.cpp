@@ -161,13 +161,13 @@ void TestWalletProtection::gcmKnownAnswers()
     QFETCH(QByteArray, value);
     GcmCipher cipher(key);
     bool ok = false;
-    QCOMPARE(cipher.decrypt(value, &ok), plaintext);
+    QCOMPARE(cipher.decrypt(value, QByteArray(), &ok), plaintext);
     QVERIFY(ok);
     // And back: what the program writes opens again, at the format's length.
-    const QByteArray written = cipher.encrypt(plaintext, &ok);
+    const QByteArray written = cipher.encrypt(plaintext, QByteArray(), &ok);
     QVERIFY(ok);
     QCOMPARE(written.size(), value.size());
-    QCOMPARE(cipher.decrypt(written, &ok), plaintext);
+    QCOMPARE(cipher.decrypt(written, QByteArray(), &ok), plaintext);
     QVERIFY(ok);
 }
 
@@ -175,8 +175,8 @@ void TestWalletProtection::gcmEachValueHasItsOwnNonce()
 {
     GcmCipher cipher(QByteArray(32, 'k'));
     bool ok = false;
-    const QByteArray first = cipher.encrypt("same", &ok);
-    const QByteArray second = cipher.encrypt("same", &ok);
+    const QByteArray first = cipher.encrypt("same", QByteArray(), &ok);
+    const QByteArray second = cipher.encrypt("same", QByteArray(), &ok);
     QVERIFY(first.left(12) != second.left(12));
     QVERIFY(first != second);
 }
@@ -186,7 +186,7 @@ void TestWalletProtection::gcmRefusesDamagedValues_data()
     QTest::addColumn<QByteArray>("value");
     GcmCipher cipher(QByteArray(32, 'k'));
     bool ok = false;
-    const QByteArray good = cipher.encrypt("account 4111", &ok);
+    const QByteArray good = cipher.encrypt("account 4111", QByteArray(), &ok);
     const auto flipped = [&good](int at) {
         QByteArray bytes = good;
         bytes[at] = char(bytes[at] ^ 1);
@@ -198,7 +198,8 @@ void TestWalletProtection::gcmRefusesDamagedValues_data()
     QTest::newRow("nonce changed") << flipped(0);
     QTest::newRow("ciphertext changed") << flipped(12);
     QTest::newRow("tag changed") << flipped(good.size() - 1);
-    QTest::newRow("another key's value") << GcmCipher(QByteArray(32, 'j')).encrypt("x", &ok);
+    QTest::newRow("another key's value")
+        << GcmCipher(QByteArray(32, 'j')).encrypt("x", QByteArray(), &ok);
 }
 
 void TestWalletProtection::gcmRefusesDamagedValues()
@@ -206,7 +207,7 @@ void TestWalletProtection::gcmRefusesDamagedValues()
     QFETCH(QByteArray, value);
     GcmCipher cipher(QByteArray(32, 'k'));
     bool ok = true;
-    QVERIFY(cipher.decrypt(value, &ok).isEmpty());
+    QVERIFY(cipher.decrypt(value, QByteArray(), &ok).isEmpty());
     QVERIFY(!ok);
 }
 
@@ -229,7 +230,7 @@ void TestWalletProtection::newStrongWalletIsVersion2()
     QVERIFY(db()->checkPassword(Password));
     QCOMPARE(db()->listFields(item).at(1).value, QStringLiteral("s3cret ✓"));
     // Equal plaintexts no longer give equal stored values.
-    QVERIFY(db()->encrypt("same") != db()->encrypt("same"));
+    QVERIFY(db()->encrypt("same", QByteArray()) != db()->encrypt("same", QByteArray()));
     QVERIFY(db()->protection().description().contains("Argon2id"));
 }
 
@@ -317,7 +318,7 @@ void TestWalletProtection::tamperedValuesShowAsUnreadable_data()
     QTest::newRow("27 bytes") << "UPDATE kelvaron_fields SET value=substr(value, 1, 27) "
                                  "WHERE type='PASS'";
     bool ok = false;
-    const QByteArray foreign = GcmCipher(QByteArray(32, 'x')).encrypt("other", &ok);
+    const QByteArray foreign = GcmCipher(QByteArray(32, 'x')).encrypt("other", QByteArray(), &ok);
     QTest::newRow("a value under another key") << "UPDATE kelvaron_fields SET value=x'" +
                                                       QString::fromLatin1(foreign.toHex()) +
                                                       "' WHERE type='PASS'";

@@ -88,7 +88,7 @@ void KVChangePassword::on_pushButtonChangePass_clicked()
     QStringList unreadable;
     const bool ok = db->reencryptAll(
         newPassword,
-        ui->checkBoxStrong->isChecked() ? WalletProtection::Format::Argon2id
+        ui->checkBoxStrong->isChecked() ? WalletProtection::Format::Sealed
                                         : WalletProtection::Format::Original,
         [this](int done, int total) {
             ui->progressBar->setMaximum(total);

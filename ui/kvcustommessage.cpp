@@ -111,3 +111,29 @@ bool KVCustomMessage::confirm(const QString& title, const QString& text)
     message.ui->buttonBox->button(QDialogButtonBox::No)->setFocus();
     return message.exec() == QDialog::Accepted;
 }
+
+namespace {
+
+// Result codes 0 and 1 are Rejected and Accepted: a choice is 2 and up.
+constexpr int FirstChoice = 2;
+
+} // namespace
+
+void KVCustomMessage::setupChoices(const QString& title, const QString& text,
+                                   const QStringList& choices)
+{
+    setupMessage(title, text, true, ButtonsOk);
+    ui->buttonBox->clear();
+    for (int i = 0; i < choices.size(); ++i) {
+        QPushButton* button = ui->buttonBox->addButton(choices[i], QDialogButtonBox::ActionRole);
+        button->setObjectName(QStringLiteral("choice%1").arg(i));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { done(FirstChoice + i); });
+    }
+}
+
+int KVCustomMessage::execChoice()
+{
+    const int result = exec();
+    return result >= FirstChoice ? result - FirstChoice : -1;
+}

@@ -24,6 +24,13 @@ public:
     ~KVCustomMessage() override;
 
     void setupMessage(const QString& title, const QString& text, bool stopIcon, int buttons);
+    // A stop message with a button for each choice, in order ("choice0",
+    // "choice1", ... by object name); pressing one ends the box with the
+    // result 2 + its index.
+    void setupChoices(const QString& title, const QString& text, const QStringList& choices);
+    // Runs a message set up by setupChoices: the index of the choice
+    // pressed, or -1 when the box was closed otherwise.
+    int execChoice();
 
     // Convenience for the common pattern: a parentless box, set up, run,
     // answered. Returns true for OK or Yes.

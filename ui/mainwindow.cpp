@@ -153,7 +153,7 @@ MainWindow::MainWindow(QWidget* parent)
 void MainWindow::showProtection()
 {
     const WalletDatabase* db = WalletDatabase::instance();
-    m_protectionBar->showFor(db->protection(), db->walletId());
+    m_protectionBar->showFor(db->protection(), db->walletId(), db->isReadOnly());
 }
 
 MainWindow::~MainWindow()
@@ -189,8 +189,7 @@ void MainWindow::showSearchResults(const QList<SearchIndex::Result>& results, in
     ui->graphicsVievHeron->hide();
     setCommandsVisible(true);
     resetList(2);
-    for (QWidget* command : {ui->addButton, ui->addButtonFolder, ui->folderUpButton})
-        command->setEnabled(false);
+    ui->folderUpButton->setEnabled(false);
     ui->lineEdit->setText(tr("Search: %1").arg(m_searchBar->query()));
     ui->pathLabel->clear();
     ui->statsLabel->clear();
@@ -412,29 +411,35 @@ bool MainWindow::showsFields() const
 void MainWindow::updateRowCommands()
 {
     // Edit, Delete and Copy act on one chosen row of the right panel, and
-    // Copy only on a field; search results are opened, not edited.
+    // Copy only on a field; search results are opened, not edited. A wallet
+    // open read-only can be read and copied from, nothing more.
+    const WalletDatabase* db = WalletDatabase::instance();
+    const bool writable = db && !db->isReadOnly();
     const bool rowChosen = !m_searching && ui->listWidget->selectedItems().size() == 1;
-    ui->deleteButton->setEnabled(rowChosen);
-    ui->editButton->setEnabled(rowChosen);
+    ui->deleteButton->setEnabled(rowChosen && writable);
+    ui->editButton->setEnabled(rowChosen && writable);
     ui->copyButton->setEnabled(rowChosen && showsFields());
     // Folders and items are dragged to move them; fields are not.
-    ui->listWidget->setDragEnabled(!showsFields());
+    ui->listWidget->setDragEnabled(!showsFields() && writable);
     // The Edit menu, and the context menus that show it, follow the buttons.
     const bool unlocked = !isLocked() && !selectedTreeId().isEmpty();
-    const bool folderShown = unlocked && !m_searching && ui->addButtonFolder->isEnabled();
-    ui->actionNewItem->setEnabled(folderShown);
-    ui->actionNewFolder->setEnabled(folderShown);
-    ui->actionNewField->setEnabled(unlocked && !m_searching && !folderShown);
+    const bool folderShown = unlocked && !m_searching && !showsFields();
+    ui->addButton->setEnabled(unlocked && !m_searching && writable);
+    ui->addButtonFolder->setEnabled(folderShown && writable);
+    ui->actionNewItem->setEnabled(folderShown && writable);
+    ui->actionNewFolder->setEnabled(folderShown && writable);
+    ui->actionNewField->setEnabled(unlocked && !m_searching && !folderShown && writable);
     ui->actionEdit->setEnabled(ui->editButton->isEnabled());
     ui->actionDelete->setEnabled(ui->deleteButton->isEnabled());
     ui->actionCopyValue->setEnabled(ui->copyButton->isEnabled());
-    ui->actionMoveTo->setEnabled(unlocked && !moveCandidate().isEmpty());
+    ui->actionMoveTo->setEnabled(unlocked && writable && !moveCandidate().isEmpty());
     ui->actionUp->setEnabled(unlocked && selectedTreeId() != RootItemId);
+    for (QAction* change : {ui->actionChange_password, ui->actionLabels, ui->actionImportOther})
+        change->setEnabled(writable);
 }
 
 void MainWindow::showFolder(const QString& id)
 {
-    ui->addButtonFolder->setEnabled(true);
     const QList<ItemRecord> children = WalletDatabase::instance()->listChildren(id);
     resetList(1);
     QList<QTreeWidgetItem*> rows;
@@ -450,7 +455,6 @@ void MainWindow::showFolder(const QString& id)
 
 void MainWindow::showItem(const QString& id)
 {
-    ui->addButtonFolder->setEnabled(false);
     const QList<FieldRecord> fields = WalletDatabase::instance()->listFields(id);
     resetList(2);
     QList<QTreeWidgetItem*> rows;
@@ -899,6 +903,7 @@ void MainWindow::reportFailedWrite()
 
 void MainWindow::lockWindow()
 {
+    rememberWriteCounter();
     m_lockPending = false;
     m_lockCloser->finish();
     suspendStayOnTop();
@@ -955,10 +960,20 @@ void MainWindow::on_unlockButton_clicked()
         QCoreApplication::exit(1);
         return;
     }
-    if (unlockWithPassword())
-        showUnlocked();
-    else
+    if (!unlockWithPassword()) {
         QCoreApplication::exit(1);
+        return;
+    }
+    switch (admitUnlockedWallet()) {
+    case Admission::Open:
+        showUnlocked();
+        return;
+    case Admission::Restored:
+        on_unlockButton_clicked();
+        return;
+    case Admission::Quit:
+        QCoreApplication::exit(1);
+    }
 }
 
 bool MainWindow::unlockWithPassword()

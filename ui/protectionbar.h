@@ -8,7 +8,8 @@ class WalletProtection;
 // The bar above the wallet that tells the user a wallet in the original
 // format can be guessed quickly from a copy of its file, with Upgrade...
 // (Change password with strong protection ticked) and a dismissal that is
-// remembered for this wallet.
+// remembered for this wallet; or that a wallet changed outside Kelvaron is
+// open read-only.
 class ProtectionBar : public QFrame
 {
     Q_OBJECT
@@ -16,9 +17,9 @@ class ProtectionBar : public QFrame
 public:
     explicit ProtectionBar(QWidget* parent);
 
-    // Shows the bar for a wallet in the original format that the user has
-    // not dismissed it for; hides it otherwise.
-    void showFor(const WalletProtection& protection, const QString& walletId);
+    // Shows the bar for a wallet open read-only, or for one in the original
+    // format that the user has not dismissed it for; hides it otherwise.
+    void showFor(const WalletProtection& protection, const QString& walletId, bool readOnly);
 
 signals:
     void upgradeRequested();
@@ -27,4 +28,7 @@ private:
     void dismiss();
 
     QString m_walletId;
+    QLabel* m_text = nullptr;
+    QWidget* m_upgrade = nullptr;
+    QWidget* m_dismiss = nullptr;
 };

@@ -2,7 +2,8 @@
 """Checks the wallet and backups left by the end-to-end session: the item
 "Read me" has a generated password field that deciphers under the final
 master password (independently of the program: the OpenSSL command-line tool
-for the original format, tests/data/format2.py for the strong one), the
+for the original format, tests/data/format3.py for the sealed one, whose
+structure check must hold), the
 copied text is that password, nothing is stored in clear, and the backup
 folder holds a manual backup and a safety backup."""
 import glob
@@ -14,7 +15,7 @@ import sys
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
-import format2  # noqa: E402
+import format3  # noqa: E402
 
 def key_of(secret):
     doubled = secret
@@ -36,19 +37,24 @@ def decipher(blob, secret):
 
 
 def decipherer(db, secret):
-    """The function that deciphers a value of the wallet db under secret, in
-    the format its properties row says."""
+    """The function that deciphers a value of the wallet db under secret at
+    its place (a tuple of the place's parts after the wallet id), in the
+    format its properties row says."""
     row = db.execute("SELECT * FROM kelvaron_properties").fetchone()
     columns = [d[0] for d in db.execute("SELECT * FROM kelvaron_properties").description]
     properties = dict(zip(columns, row))
-    if str(properties["version"]).strip() != "2":
-        return lambda blob: decipher(blob, secret)
-    key = format2.argon2id(secret, bytes(properties["kdf_salt"]), properties["kdf_memory"],
-                           properties["kdf_iterations"], properties["kdf_parallelism"])
+    if str(properties["version"]).strip() != "3":
+        return lambda blob, where: decipher(blob, secret)
+    value_key, structure_key = format3.keys_of(
+        secret, bytes(properties["kdf_salt"]), properties["kdf_memory"],
+        properties["kdf_iterations"], properties["kdf_parallelism"])
+    if format3.structure_mac(db, structure_key) != bytes(properties["structure_mac"]):
+        fail("the wallet's structure check does not hold")
 
-    def open_value(blob):
+    def open_value(blob, where):
         try:
-            return format2.unseal(key, blob)
+            return format3.unseal(value_key, blob, format3.place(properties["database_id"],
+                                                                 *where))
         except Exception:
             return None
     return open_value
@@ -61,10 +67,10 @@ def fail(message):
 
 def main(wallet, backups, password, clipboard):
     db = sqlite3.connect(wallet)
-    if str(db.execute("SELECT version FROM kelvaron_properties").fetchone()[0]).strip() != "2":
-        fail("the first start did not make a strongly protected wallet")
+    if str(db.execute("SELECT version FROM kelvaron_properties").fetchone()[0]).strip() != "3":
+        fail("the first start did not make a sealed (version 3) wallet")
     open_value = decipherer(db, password)
-    names = {item_id: open_value(bytes(name))
+    names = {item_id: open_value(bytes(name), ("items", "name", item_id))
              for item_id, name in db.execute("SELECT item_id, name FROM kelvaron_items WHERE deleted=0")}
     if any(value is None for value in names.values()):
         fail("an item name does not decipher under the final master password")
@@ -74,9 +80,10 @@ def main(wallet, backups, password, clipboard):
     parent = db.execute("SELECT parent_id FROM kelvaron_items WHERE item_id=?", read_me).fetchone()[0]
     if names.get(parent) != "Banking":
         fail("Read me was not dragged into Banking: its parent is %r" % names.get(parent, parent))
-    fields = db.execute("SELECT type, value FROM kelvaron_fields WHERE item_id=? AND deleted=0",
-                        (read_me[0],)).fetchall()
-    passwords = [open_value(bytes(value)) for kind, value in fields if kind == "PASS"]
+    fields = db.execute("SELECT field_id, type, value FROM kelvaron_fields WHERE item_id=? AND "
+                        "deleted=0", (read_me[0],)).fetchall()
+    passwords = [open_value(bytes(value), ("fields", "value", read_me[0], field_id, kind))
+                 for field_id, kind, value in fields if kind == "PASS"]
     if len(passwords) != 1 or passwords[0] is None or len(passwords[0]) != 8 or not passwords[0].isalnum():
         fail("expected one generated 8-character password field, found %r" % passwords)
     with open(clipboard, encoding="utf-8") as f:

@@ -1,5 +1,6 @@
 #include "testenvironment.h"
 
+#include "valueplace.h"
 #include "walletdatabase.h"
 
 #include <QAbstractButton>
@@ -54,21 +55,30 @@ void freshWallet(const QString& password)
 
 CipherRows cipherRowsOpenedBy(const QString& password)
 {
-    // Under the protection the file says it has, whatever the store holds.
+    // Under the protection the file says it has, whatever the store holds,
+    // each value at its own place.
     QString problem;
-    const std::unique_ptr<WalletCipher> cipher =
-        WalletProtection::read(QSqlDatabase::database(), &problem).cipherFor(password);
+    const WalletKeys keys =
+        WalletProtection::read(QSqlDatabase::database(), &problem).keysFor(password);
+    QSqlQuery properties(QStringLiteral("SELECT database_id FROM kelvaron_properties"));
+    const QString walletId = properties.next() ? properties.value(0).toString() : QString();
     CipherRows rows;
-    for (const char* sql :
-         {"SELECT name FROM kelvaron_items", "SELECT value FROM kelvaron_fields"}) {
-        QSqlQuery query{QString::fromLatin1(sql)};
-        while (query.next()) {
-            bool ok = false;
-            cipher->decrypt(query.value(0).toByteArray(), &ok);
-            ++rows.total;
-            rows.opened += ok ? 1 : 0;
-        }
-    }
+    const auto count = [&](const QByteArray& value, const QByteArray& place) {
+        bool ok = false;
+        if (keys.cipher)
+            keys.cipher->decrypt(value, place, &ok);
+        ++rows.total;
+        rows.opened += ok ? 1 : 0;
+    };
+    QSqlQuery items(QStringLiteral("SELECT item_id, name FROM kelvaron_items"));
+    while (items.next())
+        count(items.value(1).toByteArray(),
+              ValuePlace::itemName(walletId, items.value(0).toString()));
+    QSqlQuery fields(QStringLiteral("SELECT item_id, field_id, type, value FROM kelvaron_fields"));
+    while (fields.next())
+        count(fields.value(3).toByteArray(),
+              ValuePlace::fieldValue(walletId, fields.value(0).toString(),
+                                     fields.value(1).toString(), fields.value(2).toString()));
     return rows;
 }
 

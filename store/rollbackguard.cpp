@@ -1,0 +1,25 @@
+#include "rollbackguard.h"
+
+#include <QSettings>
+
+namespace {
+
+QString keyOf(const QString& walletId)
+{
+    return QStringLiteral("writecounters/") + walletId;
+}
+
+} // namespace
+
+qint64 RollbackGuard::remembered(const QString& walletId)
+{
+    bool ok = false;
+    const qint64 counter = QSettings().value(keyOf(walletId), -1).toLongLong(&ok);
+    return ok ? counter : -1;
+}
+
+void RollbackGuard::remember(const QString& walletId, qint64 counter)
+{
+    if (!walletId.isEmpty() && counter >= 0)
+        QSettings().setValue(keyOf(walletId), counter);
+}
