@@ -3,6 +3,7 @@
 #include "benchwallet.h"
 #include "kvchangepassword.h"
 #include "mainwindow.h"
+#include "otprows.h"
 #include "walletdatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -67,6 +68,30 @@ void BM_ShowItemOfTwentyFields(benchmark::State& state)
 }
 BENCHMARK(BM_ShowItemOfTwentyFields)->Unit(benchmark::kMillisecond);
 
+// One second of display of an item with 10 one-time-password fields: every
+// code and countdown computed and written into its row.
+void BM_RefreshTenCodes(benchmark::State& state)
+{
+    Fixture* f = fixture();
+    WalletDatabase* db = WalletDatabase::instance();
+    const QString item = db->addItem({}, RootItemId, "Codes", "key", false).itemId;
+    for (int i = 0; i < 10; ++i)
+        db->saveField("TOTP",
+                      QStringLiteral("otpauth://totp/Bank%1:me?secret=JBSWY3DPEHPK3PXP"
+                                     "GEZDGNBVGY3TQOJQ&algorithm=SHA256&digits=8")
+                          .arg(i),
+                      item, {});
+    f->window.fillTree();
+    f->window.selectTreeItem(item);
+    auto* rows = f->window.findChild<OtpRows*>();
+    qint64 second = 1700000000;
+    for (auto _ : state)
+        rows->refresh(++second);
+    f->window.selectTreeItem(RootItemId);
+    db->deleteItemWithFields(item);
+}
+BENCHMARK(BM_RefreshTenCodes)->Unit(benchmark::kMicrosecond);
+
 // The whole change of master password as the user does it: checking the
 // current password, re-enciphering the wallet with progress, committing.
 void BM_ChangePassword(benchmark::State& state)
@@ -118,7 +143,7 @@ BENCHMARK(BM_UnlockStrongWallet)
     ->Arg(2)
     ->Arg(3)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 
 } // namespace
 

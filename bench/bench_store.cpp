@@ -222,7 +222,7 @@ void BM_StructureCheck(benchmark::State& state)
     }
     db->reencryptAll(BenchWallet::Password, Format::Original);
 }
-BENCHMARK(BM_StructureCheck)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StructureCheck)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace
 

@@ -33,7 +33,10 @@ const QHash<QString, QString>& builtInNames()
                                                   {"name", "NAME"},
                                                   {"phone", "PHON"},
                                                   {"address", "ADDR"},
-                                                  {"previous password", "OLDP"}};
+                                                  {"previous password", "OLDP"},
+                                                  {"totp", "TOTP"},
+                                                  {"otp", "TOTP"},
+                                                  {"one-time password", "TOTP"}};
     return names;
 }
 

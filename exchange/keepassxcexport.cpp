@@ -2,7 +2,9 @@
 
 #include "csv.h"
 #include "csvformats.h"
+#include "formatfieldvalue.h"
 #include "leftovers.h"
+#include "otpkey.h"
 #include "privatefilewriter.h"
 #include "walletdatabase.h"
 
@@ -24,6 +26,20 @@ QString noteLine(const FieldRecord& field)
     QString value = field.value;
     value.replace(QLatin1Char('\n'), QLatin1String("\n  "));
     return field.label.labelName + QLatin1String(": ") + value;
+}
+
+// The TOTP column holds a key URI, as KeePassXC writes it: a key URI goes
+// as it is, a bare or Steam secret becomes one named after the item, and a
+// value that is no key goes as it is.
+const QString OtpColumn = QStringLiteral("TOTP");
+
+QString keyUri(const FieldRecord& field, const ItemRecord& item)
+{
+    QString problem;
+    const OtpKey key = OtpKey::parse(field.value, &problem);
+    const bool isUri =
+        field.value.trimmed().startsWith(QLatin1String("otpauth:"), Qt::CaseInsensitive);
+    return key.isValid() && !isUri ? key.toUri(item.name) : field.value;
 }
 
 } // namespace
@@ -56,15 +72,16 @@ QByteArray KeepassxcExport::build()
         for (const FieldRecord& field : fieldsOf.value(item.itemId)) {
             const bool hasColumn = field.type == QLatin1String("USER") ||
                                    field.type == QLatin1String("PASS") ||
-                                   field.type == QLatin1String("LINK");
-            if (hasColumn && !columns.contains(field.type))
-                columns.insert(field.type, field.value);
+                                   field.type == QLatin1String("LINK") || isOtpField(field);
+            const QString column = isOtpField(field) ? OtpColumn : field.type;
+            if (hasColumn && !columns.contains(column))
+                columns.insert(column, isOtpField(field) ? keyUri(field, item) : field.value);
             else
                 notes.append(noteLine(field));
         }
         out += Csv::line({groupOf(item), item.name, columns.value("USER"), columns.value("PASS"),
-                          columns.value("LINK"), notes.join(QLatin1Char('\n')), QString(),
-                          QStringLiteral("0"), QString(), QString()});
+                          columns.value("LINK"), notes.join(QLatin1Char('\n')),
+                          columns.value(OtpColumn), QStringLiteral("0"), QString(), QString()});
     }
     return out;
 }

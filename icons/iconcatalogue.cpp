@@ -80,6 +80,7 @@ const Entry LabelIcons[] = {
     {"labelstar", QT_TRANSLATE_NOOP("", "Star")},
     {"labelstick", QT_TRANSLATE_NOOP("", "Stick")},
     {"labeltools", QT_TRANSLATE_NOOP("", "Tools")},
+    {"labeltotp", QT_TRANSLATE_NOOP("", "One-time password")},
     {"labelwarning", QT_TRANSLATE_NOOP("", "Warning")},
     {"labelweb", QT_TRANSLATE_NOOP("", "Web")},
     {"labelwireless", QT_TRANSLATE_NOOP("", "Wireless")},

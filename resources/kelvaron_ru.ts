@@ -1197,6 +1197,10 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <source>Strong: Argon2id key (%1 MiB, %2 passes, %3 lanes), values in AES-256-GCM bound to their place, the whole file authenticated</source>
         <translation>Усиленная: ключ Argon2id (%1 МиБ, проходов: %2, потоков: %3), значения в AES-256-GCM привязаны к своему месту, подлинность всего файла проверяется</translation>
     </message>
+    <message>
+        <source>One-time password</source>
+        <translation>Одноразовый пароль</translation>
+    </message>
 </context>
 <context>
     <name>About</name>
@@ -1509,6 +1513,10 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>Show the password while editing</source>
         <translation>Показать пароль при вводе</translation>
+    </message>
+    <message>
+        <source>Not a usable key.</source>
+        <translation>Ключ не годится.</translation>
     </message>
 </context>
 <context>
@@ -1989,6 +1997,14 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <source>The wallet locked while %1 was open: it was closed without saving.</source>
         <translation>Кошелёк заблокирован, и без сохранения закрыто: %1.</translation>
     </message>
+    <message>
+        <source>This field holds no usable one-time password key.</source>
+        <translation>В этом поле нет пригодного ключа одноразовых паролей.</translation>
+    </message>
+    <message>
+        <source>Code copied: valid for %1 s more; the clipboard clears in %2 s</source>
+        <translation>Код скопирован: действует ещё %1 с; буфер обмена очистится через %2 с</translation>
+    </message>
 </context>
 <context>
     <name>MoveToDialog</name>
@@ -2031,6 +2047,115 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>The wallet could not be written, so nothing was moved.</source>
         <translation>В кошелёк не удалось записать, поэтому ничего не перемещено.</translation>
+    </message>
+</context>
+<context>
+    <name>OtpKey</name>
+    <message>
+        <source>There is no secret key.</source>
+        <translation>Нет секретного ключа.</translation>
+    </message>
+    <message>
+        <source>The secret key is not valid Base32 (letters A to Z and digits 2 to 7).</source>
+        <translation>Секретный ключ не в формате Base32 (латинские буквы от A до Z и цифры от 2 до 7).</translation>
+    </message>
+    <message>
+        <source>The key address is neither otpauth://totp/ nor otpauth://hotp/.</source>
+        <translation>Адрес ключа не начинается ни с otpauth://totp/, ни с otpauth://hotp/.</translation>
+    </message>
+    <message>
+        <source>The algorithm %1 is not one of SHA1, SHA256 and SHA512.</source>
+        <translation>Алгоритм %1 не входит в число SHA1, SHA256 и SHA512.</translation>
+    </message>
+    <message>
+        <source>A code has %1 to %2 digits, not %3.</source>
+        <translation>В коде от %1 до %2 цифр, а не %3.</translation>
+    </message>
+    <message>
+        <source>A code lasts 1 to %1 seconds, not %2.</source>
+        <translation>Код действует от 1 до %1 секунд, а не %2.</translation>
+    </message>
+    <message>
+        <source>A counter-based key needs its counter.</source>
+        <translation>Ключу на счётчике нужно значение счётчика.</translation>
+    </message>
+</context>
+<context>
+    <name>OtpPanel</name>
+    <message>
+        <source>Read QR code</source>
+        <translation>Прочитать QR-код</translation>
+    </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>Показать QR-код</translation>
+    </message>
+    <message>
+        <source>From a picture file...</source>
+        <translation>Из файла с картинкой...</translation>
+    </message>
+    <message>
+        <source>From the clipboard</source>
+        <translation>Из буфера обмена</translation>
+    </message>
+    <message>
+        <source>No issuer or account named</source>
+        <translation>Сервис и учётная запись не указаны</translation>
+    </message>
+    <message>
+        <source>Steam Guard, 5 characters</source>
+        <translation>Steam Guard, 5 символов</translation>
+    </message>
+    <message>
+        <source>%1, %2 digits, counter %3</source>
+        <translation>%1, цифр: %2, счётчик %3</translation>
+    </message>
+    <message>
+        <source>%1, %2 digits, every %3 s</source>
+        <translation>%1, цифр: %2, каждые %3 с</translation>
+    </message>
+    <message>
+        <source>; code now %1</source>
+        <translation>; сейчас код %1</translation>
+    </message>
+    <message>
+        <source>Read a QR code</source>
+        <translation>Чтение QR-кода</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.jpg *.jpeg *.bmp *.gif)</source>
+        <translation>Картинки (*.png *.jpg *.jpeg *.bmp *.gif)</translation>
+    </message>
+    <message>
+        <source>it is not an otpauth:// address.</source>
+        <translation>это не адрес otpauth://.</translation>
+    </message>
+    <message>
+        <source>The QR code holds no one-time password key: %1</source>
+        <translation>В QR-коде нет ключа одноразовых паролей: %1</translation>
+    </message>
+    <message>
+        <source>QR code</source>
+        <translation>QR-код</translation>
+    </message>
+    <message>
+        <source>Scan this code with an authenticator app to add the same key there. Anyone who sees it can make your codes.</source>
+        <translation>Отсканируйте этот код приложением-аутентификатором, чтобы добавить туда тот же ключ. Любой, кто его увидит, сможет получать ваши коды.</translation>
+    </message>
+</context>
+<context>
+    <name>OtpRows</name>
+    <message>
+        <source>(not a usable key)</source>
+        <translation>(ключ не годится)</translation>
+    </message>
+    <message>
+        <source>Next code</source>
+        <translation>Следующий код</translation>
+    </message>
+    <message>
+        <source>%1 · %2 s</source>
+        <translation>%1 · %2 с</translation>
     </message>
 </context>
 <context>
@@ -2140,6 +2265,17 @@ the Tormelin Development Team</source>
     <message>
         <source>Your wallet was not replaced: %1.</source>
         <translation>Ваш кошелёк не заменён: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>QrImage</name>
+    <message>
+        <source>There is no picture to read.</source>
+        <translation>Нет картинки для чтения.</translation>
+    </message>
+    <message>
+        <source>No QR code was found in the picture.</source>
+        <translation>На картинке не найден QR-код.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "searchindex.h"
 
 #include "formatfieldvalue.h"
+#include "otpkey.h"
 #include "searchtext.h"
 #include "walletdatabase.h"
 
@@ -19,11 +20,21 @@ struct Texts
     QString secrets;
 };
 
+// A one-time password's key is never indexed: its issuer and account are.
+QString searchedText(const FieldRecord& field)
+{
+    if (!isOtpField(field))
+        return formatFieldValue(field);
+    QString problem;
+    const OtpKey key = OtpKey::parse(field.value, &problem);
+    return (key.issuer() + QLatin1Char(' ') + key.account()).trimmed();
+}
+
 // Appends a field's value, in the form the list shows it, to the folded
 // text of its kind.
 void addValue(Texts* texts, const FieldRecord& field)
 {
-    const QString shown = formatFieldValue(field);
+    const QString shown = searchedText(field);
     if (shown.isEmpty())
         return;
     QString* folded = field.label.valueType == PasswordValueType ? &texts->secrets : &texts->values;

@@ -41,6 +41,11 @@ QString formatFieldValue(const FieldRecord& field)
 
 bool isSecretField(const FieldRecord& field)
 {
-    return field.label.valueType == QLatin1String("pass") || field.type == QLatin1String("PINC") ||
-           field.type == QLatin1String("SANS");
+    return field.label.valueType == QLatin1String("pass") || isOtpField(field) ||
+           field.type == QLatin1String("PINC") || field.type == QLatin1String("SANS");
+}
+
+bool isOtpField(const FieldRecord& field)
+{
+    return field.label.valueType == QLatin1String("totp");
 }

@@ -15,6 +15,10 @@ QString storedTime(const QTime& time);
 // The display form of a field's value, by its label's value type.
 QString formatFieldValue(const FieldRecord& field);
 
-// Whether a field's value is a secret that is shown masked: a password (by
-// its label's value type), a PIN code or a secret answer.
+// Whether a field's value is a secret that is shown masked: a password or a
+// one-time password's key (by its label's value type), a PIN code or a
+// secret answer.
 bool isSecretField(const FieldRecord& field);
+// Whether a field holds a one-time password's key (its label's value type
+// is "totp"): the list shows its code, never the key.
+bool isOtpField(const FieldRecord& field);

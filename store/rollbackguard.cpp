@@ -20,6 +20,7 @@ qint64 RollbackGuard::remembered(const QString& walletId)
 
 void RollbackGuard::remember(const QString& walletId, qint64 counter)
 {
-    if (!walletId.isEmpty() && counter >= 0)
+    // The settings file is written (and synced) only when the counter moved.
+    if (!walletId.isEmpty() && counter >= 0 && counter != remembered(walletId))
         QSettings().setValue(keyOf(walletId), counter);
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <memory>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -22,7 +25,6 @@ struct TableLayout
     const char* select;         // every column, in canonical order, after the rowid
     const char* const* columns; // their names
     int columnCount;
-    int keyColumns; // the leading columns that make the row's key
 };
 
 const char* const ItemColumns[] = {
@@ -40,15 +42,15 @@ const TableLayout Tables[] = {
     {"kelvaron_items",
      "SELECT rowid, item_id, parent_id, name, icon, field_id, folder, create_timestamp, "
      "change_timestamp, deleted FROM kelvaron_items",
-     ItemColumns, 9, 1},
+     ItemColumns, 9},
     {"kelvaron_fields",
      "SELECT rowid, item_id, field_id, type, value, change_timestamp, deleted, sort_weight FROM "
      "kelvaron_fields",
-     FieldColumns, 7, 2},
+     FieldColumns, 7},
     {"kelvaron_labels",
      "SELECT rowid, field_type, label_name, value_type, icon, system, change_timestamp, deleted "
      "FROM kelvaron_labels",
-     LabelColumns, 7, 1}};
+     LabelColumns, 7}};
 
 const char* const PropertiesSelect =
     "SELECT database_id, lang, version, email, sync_timestamp, update_timestamp, kdf, kdf_salt, "
@@ -69,17 +71,45 @@ void appendInteger(QByteArray* out, quint64 value)
     out->append(bytes, 8);
 }
 
-// Appends the canonical encoding of column index of the current row.
+// One value of the current row, as its own accessor reads it (another
+// accessor would convert it).
+struct Value
+{
+    int type;
+    const void* data = nullptr;
+    int size = 0;
+    qint64 integer = 0;
+    double real = 0;
+};
+
+Value valueOf(sqlite3_stmt* statement, int index)
+{
+    Value value{sqlite3_column_type(statement, index)};
+    switch (value.type) {
+    case SQLITE_INTEGER:
+        value.integer = sqlite3_column_int64(statement, index);
+        break;
+    case SQLITE_FLOAT:
+        value.real = sqlite3_column_double(statement, index);
+        break;
+    case SQLITE_TEXT:
+        value.data = sqlite3_column_text(statement, index);
+        value.size = sqlite3_column_bytes(statement, index);
+        break;
+    case SQLITE_BLOB:
+        value.data = sqlite3_column_blob(statement, index);
+        value.size = sqlite3_column_bytes(statement, index);
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
 void appendColumn(QByteArray* out, sqlite3_stmt* statement, int index)
 {
-    const int type = sqlite3_column_type(statement, index);
-    const void* data = type == SQLITE_BLOB ? sqlite3_column_blob(statement, index)
-                       : type == SQLITE_TEXT
-                           ? static_cast<const void*>(sqlite3_column_text(statement, index))
-                           : nullptr;
-    StructureSeal::appendValue(out, type, data, sqlite3_column_bytes(statement, index),
-                               sqlite3_column_int64(statement, index),
-                               sqlite3_column_double(statement, index));
+    const Value value = valueOf(statement, index);
+    StructureSeal::appendValue(out, value.type, value.data, value.size, value.integer, value.real);
 }
 
 // A statement that finalizes itself.
@@ -104,6 +134,22 @@ void xorInto(StructureSeal::Digest* sum, const StructureSeal::Digest& digest)
 {
     for (int i = 0; i < StructureSeal::DigestLength; ++i)
         (*sum)[size_t(i)] ^= digest[size_t(i)];
+}
+
+// Whether a digest stands twice among digests. Their first 8 bytes are
+// compared first, as integers; only when two of those agree are whole
+// digests compared.
+bool hasTwice(std::vector<StructureSeal::Digest>* digests)
+{
+    std::vector<quint64> prefixes;
+    prefixes.reserve(digests->size());
+    for (const StructureSeal::Digest& digest : *digests)
+        prefixes.push_back(qFromBigEndian<quint64>(digest.data()));
+    std::sort(prefixes.begin(), prefixes.end());
+    if (std::adjacent_find(prefixes.begin(), prefixes.end()) == prefixes.end())
+        return false;
+    std::sort(digests->begin(), digests->end());
+    return std::adjacent_find(digests->begin(), digests->end()) != digests->end();
 }
 
 } // namespace
@@ -131,30 +177,54 @@ StructureSeal::~StructureSeal()
     OPENSSL_cleanse(m_key.data(), size_t(m_key.size()));
 }
 
-void StructureSeal::appendValue(QByteArray* out, int type, const void* data, int size,
-                                qint64 integer, double real)
+int StructureSeal::encodedSize(int type, int size)
 {
     switch (type) {
     case SQLITE_INTEGER:
-        out->append(char(1));
-        appendInteger(out, quint64(integer));
-        return;
+    case SQLITE_FLOAT:
+        return 1 + 8;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return 1 + 4 + size;
+    default:
+        return 1;
+    }
+}
+
+char* StructureSeal::writeValue(char* out, int type, const void* data, int size, qint64 integer,
+                                double real)
+{
+    switch (type) {
+    case SQLITE_INTEGER:
+        *out = 1;
+        qToBigEndian(quint64(integer), out + 1);
+        return out + 9;
     case SQLITE_FLOAT: {
-        out->append(char(2));
         quint64 bits = 0;
         std::memcpy(&bits, &real, sizeof(bits));
-        appendInteger(out, bits);
-        return;
+        *out = 2;
+        qToBigEndian(bits, out + 1);
+        return out + 9;
     }
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        out->append(char(type == SQLITE_TEXT ? 3 : 4));
-        ValuePlace::appendFramed(out,
-                                 QByteArray::fromRawData(static_cast<const char*>(data), size));
-        return;
+        *out = char(type == SQLITE_TEXT ? 3 : 4);
+        qToBigEndian(quint32(size), out + 1);
+        if (size > 0)
+            std::memcpy(out + 5, data, size_t(size));
+        return out + 5 + size;
     default:
-        out->append(char(0));
+        *out = 0;
+        return out + 1;
     }
+}
+
+void StructureSeal::appendValue(QByteArray* out, int type, const void* data, int size,
+                                qint64 integer, double real)
+{
+    const int at = out->size();
+    out->resize(at + encodedSize(type, size));
+    writeValue(out->data() + at, type, data, size, integer, real);
 }
 
 void StructureSeal::followChanges(const QSqlDatabase& db, std::unique_ptr<StructureSeal>* holder)
@@ -176,38 +246,117 @@ void StructureSeal::rowChanged(const char* table, qint64 rowid)
             m_changed.insert(RowKey(index, rowid));
 }
 
-bool StructureSeal::hmac(const QByteArray& message, Digest* out)
+namespace {
+
+// The HMAC of size bytes at message under mac's key (a new message under
+// the key it was set up with).
+bool hmacWith(evp_mac_ctx_st* mac, const char* message, size_t size, StructureSeal::Digest* out)
 {
     size_t length = 0;
-    // A new message under the key set once.
-    return m_mac && EVP_MAC_init(m_mac, nullptr, 0, nullptr) == 1 &&
-           EVP_MAC_update(m_mac, reinterpret_cast<const unsigned char*>(message.constData()),
-                          size_t(message.size())) == 1 &&
-           EVP_MAC_final(m_mac, out->data(), &length, out->size()) == 1 &&
-           length == size_t(DigestLength);
+    return mac && EVP_MAC_init(mac, nullptr, 0, nullptr) == 1 &&
+           EVP_MAC_update(mac, reinterpret_cast<const unsigned char*>(message), size) == 1 &&
+           EVP_MAC_final(mac, out->data(), &length, out->size()) == 1 &&
+           length == size_t(StructureSeal::DigestLength);
+}
+
+} // namespace
+
+bool StructureSeal::hmac(const QByteArray& message, Digest* out)
+{
+    return hmacWith(m_mac, message.constData(), size_t(message.size()), out);
 }
 
 namespace {
 
-// The canonical encoding of the current row of statement (rowid first,
-// then the table's columns).
-void encodeRow(QByteArray* out, const TableLayout& layout, sqlite3_stmt* statement)
+// The framed names of a table and of its columns, in the order of its
+// encoding, made once: every row's encoding starts with them.
+struct FramedNames
 {
-    out->clear();
-    ValuePlace::appendFramed(out, QByteArray(layout.name));
-    for (int column = 0; column < layout.columnCount; ++column) {
-        ValuePlace::appendFramed(out, QByteArray(layout.columns[column]));
-        appendColumn(out, statement, column + 1);
+    QByteArray table;
+    std::vector<QByteArray> columns;
+};
+
+const FramedNames& framedNames(int table)
+{
+    static const std::vector<FramedNames> names = [] {
+        std::vector<FramedNames> all;
+        for (const TableLayout& layout : Tables) {
+            FramedNames framed;
+            ValuePlace::appendFramed(&framed.table, QByteArray(layout.name));
+            for (int column = 0; column < layout.columnCount; ++column) {
+                QByteArray name;
+                ValuePlace::appendFramed(&name, QByteArray(layout.columns[column]));
+                framed.columns.push_back(name);
+            }
+            all.push_back(framed);
+        }
+        return all;
+    }();
+    return names[size_t(table)];
+}
+
+// Appends the canonical encoding of the current row of statement, whose
+// first column is the rowid and the rest the table's columns; out grows
+// once per row.
+void encodeRow(QByteArray* out, int table, sqlite3_stmt* statement)
+{
+    constexpr size_t MostColumns = 16;
+    const FramedNames& names = framedNames(table);
+    std::array<Value, MostColumns> values;
+    int total = names.table.size();
+    for (size_t column = 0; column < names.columns.size(); ++column) {
+        values[column] = valueOf(statement, int(column) + 1);
+        total += names.columns[column].size() +
+                 StructureSeal::encodedSize(values[column].type, values[column].size);
+    }
+    const int start = out->size();
+    out->resize(start + total);
+    char* at = out->data() + start;
+    const auto copy = [&at](const QByteArray& bytes) {
+        std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        at += bytes.size();
+    };
+    copy(names.table);
+    for (size_t column = 0; column < names.columns.size(); ++column) {
+        copy(names.columns[column]);
+        const Value& value = values[column];
+        at = StructureSeal::writeValue(at, value.type, value.data, value.size, value.integer,
+                                       value.real);
     }
 }
 
-// The row's key: its key columns' encodings joined.
-QByteArray keyOf(const TableLayout& layout, sqlite3_stmt* statement)
+} // namespace
+
+namespace {
+
+// Rows of one table read but not digested yet: their rowids and their
+// encodings one after another.
+struct Batch
 {
-    QByteArray key;
-    for (int column = 0; column < layout.keyColumns; ++column)
-        appendColumn(&key, statement, column + 1);
-    return key;
+    int table = 0;
+    std::vector<qint64> rowids;
+    std::vector<int> ends; // where each row's encoding ends in bytes
+    QByteArray bytes;
+};
+
+constexpr size_t BatchRows = 1024;
+
+// The digests of a batch's rows under mac, which this call owns and frees;
+// fewer than its rows when one could not be made.
+std::vector<StructureSeal::Digest> digestsOf(evp_mac_ctx_st* mac, const Batch& batch)
+{
+    std::vector<StructureSeal::Digest> digests(batch.rowids.size());
+    int start = 0;
+    for (size_t row = 0; row < digests.size(); ++row) {
+        if (!hmacWith(mac, batch.bytes.constData() + start, size_t(batch.ends[row] - start),
+                      &digests[row])) {
+            digests.resize(row);
+            break;
+        }
+        start = batch.ends[row];
+    }
+    EVP_MAC_CTX_free(mac);
+    return digests;
 }
 
 } // namespace
@@ -216,31 +365,61 @@ bool StructureSeal::readAll(State* state)
 {
     if (!m_handle)
         return false;
-    QByteArray encoding;
-    for (int table = 0; table < TableCount; ++table) {
-        const TableLayout& layout = Tables[table];
-        Statement statement(m_handle, layout.select);
+    // SQLite reads and encodes the rows in this thread while another
+    // computes the digests of the rows read before: at unlock the check
+    // costs about what reading the file costs.
+    std::vector<Digest> all;
+    std::deque<std::pair<std::shared_ptr<Batch>, std::future<std::vector<Digest>>>> pending;
+    const auto takeOldest = [&] {
+        const Batch& batch = *pending.front().first;
+        const std::vector<Digest> digests = pending.front().second.get();
+        bool ok = digests.size() == batch.rowids.size();
+        for (size_t row = 0; ok && row < digests.size(); ++row) {
+            ok = state->digests[size_t(batch.table)].append(batch.rowids[row], digests[row]);
+            xorInto(&state->sum, digests[row]);
+            ++state->counts[batch.table];
+            all.push_back(digests[row]);
+        }
+        pending.pop_front();
+        return ok;
+    };
+    auto batch = std::make_shared<Batch>();
+    const auto send = [&] {
+        evp_mac_ctx_st* copy = EVP_MAC_CTX_dup(m_mac);
+        const std::shared_ptr<const Batch> sent = batch;
+        pending.emplace_back(
+            batch, std::async(std::launch::async, [copy, sent] { return digestsOf(copy, *sent); }));
+        batch = std::make_shared<Batch>();
+        // One batch read while one is digested: memory stays small.
+        return pending.size() < 2 || takeOldest();
+    };
+    // The items come last: the tree that unlock shows next reads them
+    // again, from pages still in SQLite's cache.
+    for (const int table : {Fields, Labels, Items}) {
+        const QByteArray sql = QByteArray(Tables[table].select) + " ORDER BY rowid";
+        Statement statement(m_handle, sql.constData());
         if (!statement.get())
             return false;
-        // Two rows of one key would cancel out in the sum: refused.
-        QSet<QByteArray> keys;
+        batch->table = table;
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
-            encodeRow(&encoding, layout, statement.get());
-            Digest digest;
-            if (!hmac(encoding, &digest))
+            batch->rowids.push_back(sqlite3_column_int64(statement.get(), 0));
+            encodeRow(&batch->bytes, table, statement.get());
+            batch->ends.push_back(batch->bytes.size());
+            if (batch->rowids.size() == BatchRows && !send())
                 return false;
-            const QByteArray key = keyOf(layout, statement.get());
-            if (keys.contains(key))
-                return false;
-            keys.insert(key);
-            state->digests.insert(RowKey(table, sqlite3_column_int64(statement.get(), 0)), digest);
-            xorInto(&state->sum, digest);
-            ++state->counts[table];
+            batch->table = table;
         }
-        if (step != SQLITE_DONE)
+        if (step != SQLITE_DONE || (!batch->rowids.empty() && !send()))
             return false;
     }
+    while (!pending.empty())
+        if (!takeOldest())
+            return false;
+    // Two equal rows would cancel out in the sum: refused. (Two rows that
+    // share a key but differ were never sealed together, and fail the MAC.)
+    if (hasTwice(&all))
+        return false;
     Statement counter(m_handle, "SELECT write_counter FROM kelvaron_properties");
     if (!counter.get() || sqlite3_step(counter.get()) != SQLITE_ROW)
         return false;
@@ -250,14 +429,13 @@ bool StructureSeal::readAll(State* state)
 
 bool StructureSeal::rowDigest(int table, qint64 rowid, Digest* digest)
 {
-    const TableLayout& layout = Tables[table];
-    const QByteArray sql = QByteArray(layout.select) + " WHERE rowid=?1";
+    const QByteArray sql = QByteArray(Tables[table].select) + " WHERE rowid=?1";
     Statement statement(m_handle, sql.constData());
     if (!statement.get() || sqlite3_bind_int64(statement.get(), 1, rowid) != SQLITE_OK ||
         sqlite3_step(statement.get()) != SQLITE_ROW)
         return false;
     QByteArray encoding;
-    encodeRow(&encoding, layout, statement.get());
+    encodeRow(&encoding, table, statement.get());
     return hmac(encoding, digest);
 }
 
@@ -331,9 +509,8 @@ bool StructureSeal::seal()
     Next next;
     next.totals = m_state;
     for (const RowKey& key : m_changed) {
-        const auto old = m_state.digests.constFind(key);
-        if (old != m_state.digests.constEnd()) {
-            xorInto(&next.totals.sum, old.value());
+        if (const Digest* old = m_state.digests[size_t(key.first)].find(key.second)) {
+            xorInto(&next.totals.sum, *old);
             --next.totals.counts[key.first];
         }
         Digest digest;
@@ -377,10 +554,11 @@ void StructureSeal::settle(bool committed)
             m_state = std::move(*m_next->whole);
         } else {
             for (const auto& change : m_next->changes) {
+                RowDigests& digests = m_state.digests[size_t(change.first.first)];
                 if (change.second)
-                    m_state.digests.insert(change.first, *change.second);
+                    digests.set(change.first.second, *change.second);
                 else
-                    m_state.digests.remove(change.first);
+                    digests.remove(change.first.second);
             }
             static_cast<Totals&>(m_state) = m_next->totals;
         }

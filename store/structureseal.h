@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rowdigests.h"
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -26,7 +28,7 @@ class StructureSeal
 {
 public:
     static constexpr int DigestLength = 32;
-    using Digest = std::array<unsigned char, DigestLength>;
+    using Digest = RowDigests::Digest;
 
     // The connection's file, checked under key (32 bytes, kept until the
     // seal ends and then overwritten).
@@ -66,6 +68,11 @@ public:
     // UTF-8 text or bytes.
     static void appendValue(QByteArray* out, int type, const void* data, int size, qint64 integer,
                             double real);
+    // The bytes that encoding takes, for a value of type and size; and the
+    // encoding written at out, returning where it ends.
+    static int encodedSize(int type, int size);
+    static char* writeValue(char* out, int type, const void* data, int size, qint64 integer,
+                            double real);
 
 private:
     enum Table
@@ -85,7 +92,7 @@ private:
     };
     struct State : Totals
     {
-        QHash<RowKey, Digest> digests;
+        std::array<RowDigests, TableCount> digests;
     };
     // What a seal computed, kept once its transaction commits: the rows'
     // new digests (none for a row that is gone), or a whole new state.

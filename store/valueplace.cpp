@@ -5,11 +5,33 @@
 
 namespace {
 
+// Appends text framed as UTF-8. Ids and table names are ASCII, which is
+// written byte for byte without an intermediate array: a wallet deciphers
+// thousands of values at each unlock.
+void appendFramedText(QByteArray* out, const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ValuePlace::appendFramed(out, text.toUtf8());
+            return;
+        }
+    const int at = out->size();
+    out->resize(at + 4 + text.size());
+    char* bytes = out->data() + at;
+    qToBigEndian(quint32(text.size()), bytes);
+    for (int i = 0; i < text.size(); ++i)
+        bytes[4 + i] = char(text.at(i).unicode());
+}
+
 QByteArray placeOf(std::initializer_list<QString> parts)
 {
-    QByteArray place;
+    int total = 0;
     for (const QString& part : parts)
-        ValuePlace::appendFramed(&place, part.toUtf8());
+        total += 4 + part.size();
+    QByteArray place;
+    place.reserve(total);
+    for (const QString& part : parts)
+        appendFramedText(&place, part);
     return place;
 }
 

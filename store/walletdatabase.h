@@ -194,8 +194,13 @@ public:
     bool deleteLabel(const QString& fieldType);
     int labelUsageCount(const QString& fieldType);
     bool insertDefaultLabels(const QString& now);
+    // Adds the built-in labels a wallet made by an earlier version lacks
+    // (the one-time password, say); true when none is missing any more.
+    bool addMissingBuiltInLabels();
 
 private:
+    // Inserts every built-in label whose code is not in present.
+    bool insertBuiltInLabels(const QSet<QString>& present, const QString& now);
     friend bool openWalletDatabase();
 
     // Whether the timestamp of the properties row moves after a write:

@@ -3,7 +3,9 @@
 #include "rowreader.h"
 #include "walletdatabase.h"
 
+#include <algorithm>
 #include <QCoreApplication>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -36,6 +38,7 @@ const BuiltInLabel BuiltInLabels[] = {
     {"ADDR", QT_TRANSLATE_NOOP("", "Address"), "text", "labelhome"},
     {"SQUE", QT_TRANSLATE_NOOP("", "Secret question"), "text", "labelquestion"},
     {"SANS", QT_TRANSLATE_NOOP("", "Secret answer"), "text", "labelinfo3"},
+    {"TOTP", QT_TRANSLATE_NOOP("", "One-time password"), "totp", "labeltotp"},
 };
 
 } // namespace
@@ -168,9 +171,36 @@ int WalletDatabase::labelUsageCount(const QString& fieldType)
 
 bool WalletDatabase::insertDefaultLabels(const QString& now)
 {
+    return insertBuiltInLabels({}, now);
+}
+
+bool WalletDatabase::insertBuiltInLabels(const QSet<QString>& present, const QString& now)
+{
     for (const BuiltInLabel& label : BuiltInLabels)
-        if (!insertLabel(QLatin1String(label.code), QCoreApplication::translate("", label.name),
+        if (!present.contains(QLatin1String(label.code)) &&
+            !insertLabel(QLatin1String(label.code), QCoreApplication::translate("", label.name),
                          QLatin1String(label.icon), QLatin1String(label.valueType), true, now))
             return false;
     return true;
+}
+
+bool WalletDatabase::addMissingBuiltInLabels()
+{
+    // A wallet made before a built-in label existed gets it, once, in one
+    // write; its name is enciphered like the others in version 3, so this
+    // waits for the key.
+    QSet<QString> present;
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT field_type FROM kelvaron_labels")))
+        return false;
+    while (query.next())
+        present.insert(query.value(0).toString());
+    const bool complete = std::all_of(std::begin(BuiltInLabels), std::end(BuiltInLabels),
+                                      [&present](const BuiltInLabel& label) {
+                                          return present.contains(QLatin1String(label.code));
+                                      });
+    if (complete)
+        return true;
+    const QString now = currentTimestamp();
+    return write(now, Touch::OnCommit, [&] { return insertBuiltInLabels(present, now); });
 }

@@ -5,10 +5,13 @@
 #include "importwriter.h"
 #include "keepassxcexport.h"
 #include "modaldriver.h"
+#include "onetimepassword.h"
+#include "otpkey.h"
 #include "testenvironment.h"
 #include "walletdatabase.h"
 #include "writelimit.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -184,7 +187,7 @@ void TestExchange::fixtures_data()
                        "LINK=ssh://db1.example",
                        "Work|Mail|mail|USER=me@work.example; PASS=m41l",
                        "Home|Router|document|USER=admin; PASS=r0ut3r; LINK=http://192.168.1.1; "
-                       "*TOTP=JBSWY3DPEHPK3PXP",
+                       "TOTP=JBSWY3DPEHPK3PXP",
                        "|Top level|document|NOTE=just a note"}
         << QStringList();
     QTest::newRow("Bitwarden CSV: custom fields, several addresses")
@@ -192,7 +195,7 @@ void TestExchange::fixtures_data()
         << "Bitwarden CSV" << 1
         << QStringList{"Social|Twitter|twitter|USER=me; PASS=pw1; LINK=https://twitter.com; "
                        "LINK=https://x.com; *Recovery email=me@example.org; "
-                       "*Security question=Pet; *TOTP=JBSWY3DPEHPK3PXP",
+                       "*Security question=Pet; TOTP=JBSWY3DPEHPK3PXP",
                        "|Wifi at home|home|NOTE=SSID kel\nkey 1234"}
         << QStringList();
     QTest::newRow("Bitwarden JSON: card, identity, note, custom fields")
@@ -264,12 +267,13 @@ void TestExchange::importWritesOneFolderAndReusesLabels()
     const QString first = ImportWriter::write(plan, ImportDay);
     const QString second = ImportWriter::write(plan, ImportDay);
     QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
-    // A field name without a built-in label gets one label, made once.
-    QCOMPARE(labelsNamed("TOTP"), 1);
+    // A one-time password lands on the built-in label.
+    QCOMPARE(labelsNamed("TOTP"), 0);
+    QCOMPARE(labelsNamed("One-time password"), 1);
     QCOMPARE(treeBelow(first), treeBelow(second));
     QCOMPARE(treeBelow(first),
              QStringList({"Home/",
-                          "Home/Router|Password=r0ut3r; TOTP=JBSWY3DPEHPK3PXP; User "
+                          "Home/Router|One-time password=JBSWY3DPEHPK3PXP; Password=r0ut3r; User "
                           "name=admin; Web page=http://192.168.1.1",
                           "Top level|Note=just a note", "Work/",
                           "Work/Mail|Password=m41l; User "
@@ -283,6 +287,11 @@ void TestExchange::importWritesOneFolderAndReusesLabels()
                            .type)
             .valueType,
         QStringLiteral("pass"));
+    // A field name without a built-in label gets one label, made once.
+    const ImportPlan custom = ImportReader::readFile(fixture("bitwarden_custom_fields.csv"));
+    QVERIFY(!ImportWriter::write(custom, ImportDay).isEmpty());
+    QVERIFY(!ImportWriter::write(custom, ImportDay).isEmpty());
+    QCOMPARE(labelsNamed("Recovery email"), 1);
 }
 
 void TestExchange::nothingIsWrittenOnProblemsOrFaults_data()
@@ -480,6 +489,12 @@ void TestExchange::exportImportRoundTrip()
     const QString code = db()->addCustomLabel("Licence key", "labelempty", "text");
     QVERIFY(db()->saveField(code, "ABCD-1234", db1, {}));
     QVERIFY(db()->saveField("LINK", "https://db1.example", db1, {}));
+    // One-time passwords: a key URI goes as it is, a bare secret as a URI
+    // named after its item, in KeePassXC's TOTP column.
+    const QString uri = "otpauth://totp/ACME:me?secret=JBSWY3DPEHPK3PXP&digits=8&period=60";
+    QVERIFY(db()->saveField("TOTP", uri, db1, {}));
+    const QString bare = db()->addItem({}, work, "Phone app", "key", false).itemId;
+    QVERIFY(db()->saveField("TOTP", "jbsw y3dp ehpk 3pxp", bare, {}));
     QTemporaryDir dir;
     const QString path = dir.filePath("export.csv");
     QVERIFY(KeepassxcExport::writeFile(path));
@@ -489,7 +504,12 @@ void TestExchange::exportImportRoundTrip()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList("export.csv"));
     QVERIFY(fileBytes(path).startsWith("\"Group\",\"Title\",\"Username\",\"Password\",\"URL\","));
 
-    const QStringList original = treeBelow(RootItemId);
+    // The bare secret comes back as the key URI it was exported as.
+    QStringList original = treeBelow(RootItemId);
+    original.replaceInStrings(
+        "One-time password=jbsw y3dp ehpk 3pxp",
+        "One-time password=otpauth://totp/Phone%20app?secret=JBSWY3DPEHPK3PXP&algorithm=SHA1"
+        "&digits=6&period=30");
     const ImportPlan plan = ImportReader::readFile(path);
     QCOMPARE(plan.format, QStringLiteral("KeePassXC CSV"));
     QVERIFY(plan.problems.isEmpty());
@@ -498,10 +518,31 @@ void TestExchange::exportImportRoundTrip()
     // The same tree below the new folder (folders without items have no row).
     QCOMPARE(treeBelow(imported), original);
     QVERIFY(original.contains("Work/Servers, old/db \"one\"|Licence key=ABCD-1234; Note=line "
-                              "one\nUser name: not a field\n  indented; Password=first, pass; "
-                              "Password=second\"pass; User name=admin; "
+                              "one\nUser name: not a field\n  indented; "
+                              "One-time password=" +
+                              uri +
+                              "; Password=first, pass; Password=second\"pass; User name=admin; "
                               "Web page=https://db1.example"));
     QVERIFY(original.contains("Banking/"));
+    // Every code comes back the same.
+    const std::function<QStringList(const QString&)> codesBelow = [&](const QString& folder) {
+        QStringList codes;
+        for (const ItemRecord& child : db()->listChildren(folder)) {
+            codes << codesBelow(child.itemId);
+            for (const FieldRecord& field : db()->listFields(child.itemId)) {
+                QString problem;
+                if (field.type == "TOTP")
+                    codes << OneTimePassword::atTime(OtpKey::parse(field.value, &problem),
+                                                     1700000000);
+            }
+        }
+        codes.sort();
+        return codes;
+    };
+    QCOMPARE(codesBelow(work).size(), 2);
+    QCOMPARE(codesBelow(imported), codesBelow(work));
+    QVERIFY(fileBytes(path).contains(uri.toUtf8()));
+    QVERIFY(fileBytes(path).contains("otpauth://totp/Phone%20app?secret=JBSWY3DPEHPK3PXP"));
 }
 
 void TestExchange::exportAsksFirst_data()

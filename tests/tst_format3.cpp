@@ -142,8 +142,12 @@ void TestFormat3::againstTheModel()
         QCOMPARE(unlock(), WalletDatabase::Structure::Genuine);
         QCOMPARE(programView(), QJsonDocument::fromJson(printed).object());
         QCOMPARE(db()->getItem("I0000001").icon, QStringLiteral("paypal"));
-        // It takes writes like any other, and stays genuine for both.
+        // It takes writes like any other, and stays genuine for both: the
+        // built-in labels the model's wallet lacks are added.
         QVERIFY(db()->saveField("NOTE", "added by the program", "I0000002", {}));
+        QVERIFY(db()->getLabel("TOTP").fieldType.isEmpty());
+        QVERIFY(db()->addMissingBuiltInLabels());
+        QCOMPARE(db()->getLabel("TOTP").labelName, QStringLiteral("One-time password"));
         db()->close();
         QCOMPARE(runModel({"read", path, Password}), 0);
         return;

@@ -23,7 +23,7 @@ private slots:
 void TestIconCatalogue::catalogueSizesAndOrder()
 {
     QCOMPARE(folderIconCatalogue().size(), 17);
-    QCOMPARE(labelIconCatalogue().size(), 52);
+    QCOMPARE(labelIconCatalogue().size(), 53);
     QCOMPARE(folderIconCatalogue().first().iconfil, QStringLiteral("folder"));
     QCOMPARE(folderIconCatalogue().first().title, QStringLiteral("Usual folder"));
     QCOMPARE(folderIconCatalogue().last().iconfil, QStringLiteral("folderusers"));
@@ -46,9 +46,9 @@ void TestIconCatalogue::everyEntryHasAPicture()
                 missing.append(info.iconfil);
             ++count;
         }
-    QCOMPARE(count, 188);
+    QCOMPARE(count, 189);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(',')));
-    QCOMPARE(QDir(":/app_icons/appicons").entryList().size(), 188);
+    QCOMPARE(QDir(":/app_icons/appicons").entryList().size(), 189);
 }
 
 void TestIconCatalogue::programPicturesExist()

@@ -1,20 +1,25 @@
 #include "kvfieldedit.h"
+#include "modaldriver.h"
+#include "otpkey.h"
 #include "testenvironment.h"
 #include "walletdatabase.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -86,6 +91,9 @@ private slots:
     void keepsWhatTheUserHad_data();
     void keepsWhatTheUserHad();
     void passwordIsTypedMasked();
+    void oneTimePasswordKeys_data();
+    void oneTimePasswordKeys();
+    void qrCodesReadAndShown();
     void enterFollowsTheValueKind_data();
     void enterFollowsTheValueKind();
 
@@ -107,7 +115,7 @@ void TestKVFieldEdit::newFieldStartsCollapsed()
     KVFieldEdit editor(m_item, QString(), nullptr);
     auto* combo = child<QComboBox>(editor, "comboBox");
     QCOMPARE(combo->currentText(), QStringLiteral("Select field..."));
-    QCOMPARE(combo->count(), 19);
+    QCOMPARE(combo->count(), 20);
     QVERIFY(!okButton(editor)->isEnabled());
     QCOMPARE(editor.height(), 46 + 32);
     choose(editor, "PASS");
@@ -388,6 +396,103 @@ void TestKVFieldEdit::passwordIsTypedMasked()
     choose(other, "USER");
     QCOMPARE(child<QLineEdit>(other, "lineEditValue")->echoMode(), QLineEdit::Normal);
     QVERIFY(!other.findChild<QAction*>("actionReveal")->isVisible());
+}
+
+void TestKVFieldEdit::oneTimePasswordKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("summary"); // its first line, or the problem's start
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("key URI") << "otpauth://totp/ACME%20Co:john?secret=JBSWY3DPEHPK3PXP&digits=8"
+                             << "ACME Co · john\nSHA1, 8 digits, every 30 s; code now" << true;
+    QTest::newRow("bare secret, typed in groups")
+        << "jbsw y3dp ehpk 3pxp"
+        << "No issuer or account named\nSHA1, 6 digits" << true;
+    QTest::newRow("Steam") << "steam://63BEDWCQZKTQWPESARIERL5DTTQFCJTK"
+                           << "No issuer or account named\nSteam Guard, 5 characters" << true;
+    QTest::newRow("counter-based") << "otpauth://hotp/Bank:me?secret=JBSWY3DPEHPK3PXP&counter=7"
+                                   << "Bank · me\nSHA1, 6 digits, counter 7" << true;
+    QTest::newRow("bad Base32") << "JBSW1Y3DP"
+                                << "The secret key is not valid Base32" << false;
+    QTest::newRow("unknown algorithm") << "otpauth://totp/x?secret=JBSWY3DPEHPK3PXP&algorithm=MD5"
+                                       << "The algorithm MD5" << false;
+    QTest::newRow("empty") << ""
+                           << "There is no secret key" << false;
+}
+
+void TestKVFieldEdit::oneTimePasswordKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, summary);
+    QFETCH(bool, saved);
+    KVFieldEdit editor(m_item, QString(), nullptr);
+    choose(editor, "TOTP");
+    auto* value = child<QLineEdit>(editor, "lineEditValue");
+    QVERIFY(!value->isHidden());
+    QCOMPARE(value->echoMode(), QLineEdit::Password);
+    enterValue(editor, text);
+    auto* label = child<QLabel>(editor, "labelOtpSummary");
+    QVERIFY2(label->text().startsWith(summary), qPrintable(label->text()));
+    QCOMPARE(child<QPushButton>(editor, "pushButtonShowQr")->isEnabled(), saved);
+    // Nothing but a usable key is ever saved.
+    okButton(editor)->click();
+    QCOMPARE(fieldOf(m_item, "TOTP").isEmpty(), !saved);
+    QCOMPARE(editor.result() == QDialog::Accepted, saved);
+    if (!saved)
+        QCOMPARE(child<QLabel>(editor, "labelError")->text(), QStringLiteral("Not a usable key."));
+}
+
+void TestKVFieldEdit::qrCodesReadAndShown()
+{
+    const QString uri =
+        QStringLiteral("otpauth://totp/ACME%20Co:john?secret=JBSWY3DPEHPK3PXP&issuer=ACME%20Co");
+    QTemporaryDir dir;
+    const QString made = dir.filePath("made.png");
+    QCOMPARE(QProcess::execute("qrencode", {"-o", made, uri}), 0);
+    KVFieldEdit editor(m_item, QString(), nullptr);
+    choose(editor, "TOTP");
+    auto* value = child<QLineEdit>(editor, "lineEditValue");
+    auto* summary = child<QLabel>(editor, "labelOtpSummary");
+    auto* fromClipboard = editor.findChild<QAction*>("actionQrFromClipboard");
+    // Pictures without a usable key change nothing but the message.
+    value->setText("keep me");
+    QImage blank(200, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QGuiApplication::clipboard()->setImage(blank);
+    fromClipboard->trigger();
+    QCOMPARE(value->text(), QStringLiteral("keep me"));
+    QCOMPARE(summary->text(), QStringLiteral("No QR code was found in the picture."));
+    const QString hello = dir.filePath("hello.png");
+    QCOMPARE(QProcess::execute("qrencode", {"-o", hello, "hello"}), 0);
+    QGuiApplication::clipboard()->setImage(QImage(hello));
+    fromClipboard->trigger();
+    QCOMPARE(value->text(), QStringLiteral("keep me"));
+    QVERIFY(summary->text().startsWith("The QR code holds no one-time password key"));
+    // A picture made by qrencode reads back to the same key.
+    QGuiApplication::clipboard()->setImage(QImage(made));
+    fromClipboard->trigger();
+    QCOMPARE(value->text(), uri);
+    QVERIFY(summary->text().startsWith("ACME Co · john"));
+
+    // The code the program draws is read back by zbarimg.
+    ModalDriver driver;
+    const QString drawn = dir.filePath("drawn.png");
+    driver.expect("qrCodeDialog", [drawn](QWidget* dialog) {
+        dialog->findChild<QLabel*>("labelQrCode")->pixmap(Qt::ReturnByValue).save(drawn);
+        ModalDriver::pressStandard(dialog, QDialogButtonBox::Close);
+    });
+    child<QPushButton>(editor, "pushButtonShowQr")->click();
+    QVERIFY(driver.allAnswered());
+    QProcess zbar;
+    zbar.start("zbarimg", {"--raw", "-q", drawn});
+    QVERIFY(zbar.waitForFinished(30000));
+    QString problem;
+    const OtpKey shown =
+        OtpKey::parse(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), &problem);
+    QVERIFY2(shown.isValid(), qPrintable(problem));
+    QCOMPARE(shown.secret(), OtpKey::parse(uri, &problem).secret());
+    QCOMPARE(shown.issuer(), QStringLiteral("ACME Co"));
+    QCOMPARE(shown.account(), QStringLiteral("john"));
 }
 
 void TestKVFieldEdit::enterFollowsTheValueKind_data()

@@ -79,7 +79,7 @@ void TestLabels::renameBuiltInLabel()
 {
     labels dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Kelvaron Labels"));
-    QCOMPARE(rows(dialog).size(), 18);
+    QCOMPARE(rows(dialog).size(), 19);
     QCOMPARE(rows(dialog).first(), QStringLiteral("Account"));
     selectCode(dialog, "MAIL");
     QCOMPARE(child<QLineEdit>(dialog, "lineEdit")->text(), QStringLiteral("E-mail"));
@@ -233,7 +233,7 @@ void TestLabels::deleteRules()
     QVERIFY(!child<QPushButton>(dialog, "removeLabel")->isEnabled());
     QMetaObject::invokeMethod(&dialog, "on_removeLabel_clicked");
     QVERIFY(driver.seen().isEmpty());
-    QCOMPARE(db()->listLabels(2).size(), 18);
+    QCOMPARE(db()->listLabels(2).size(), 19);
 
     selectCode(dialog, used);
     QVERIFY(child<QPushButton>(dialog, "removeLabel")->isEnabled());
@@ -255,7 +255,7 @@ void TestLabels::deleteRules()
     child<QPushButton>(dialog, "removeLabel")->click();
     QVERIFY(!rows(dialog).contains("Unused"));
     QVERIFY(driver.allAnswered());
-    QCOMPARE(db()->listLabels(0).size(), 19);
+    QCOMPARE(db()->listLabels(0).size(), 20);
 }
 
 KELVARON_TEST_MAIN(TestLabels)

@@ -157,6 +157,16 @@ void TestLooks::everyTextFits_data()
         window->selectTreeItem(WalletDatabase::instance()->listChildren(banking)[0].itemId);
         return window;
     });
+    QTest::newRow("main-window-one-time-password") << dialog([] {
+        WalletDatabase* db = WalletDatabase::instance();
+        const QString readMe = db->listChildren(RootItemId)[1].itemId;
+        db->saveField(QStringLiteral("TOTP"),
+                      QStringLiteral("otpauth://totp/ACME:john?secret=JBSWY3DPEHPK3PXP"), readMe,
+                      QString());
+        auto window = std::make_unique<MainWindow>();
+        window->selectTreeItem(readMe);
+        return window;
+    });
     QTest::newRow("main-window-locked") << dialog([] {
         auto window = std::make_unique<MainWindow>();
         window->show();
@@ -199,6 +209,13 @@ void TestLooks::everyTextFits_data()
     QTest::newRow("field-editor-password") << dialog([] {
         auto editor = fieldEditorFor(QStringLiteral("PASS"));
         editor->findChild<QPushButton*>("pushButtonPassSettings")->click();
+        return editor;
+    });
+    QTest::newRow("field-editor-one-time-password") << dialog([] {
+        auto editor = fieldEditorFor(QStringLiteral("TOTP"));
+        editor->findChild<QLineEdit*>("lineEditValue")
+            ->setText(QStringLiteral("otpauth://totp/ACME%20Co:john@example.com?secret="
+                                     "JBSWY3DPEHPK3PXP&issuer=ACME%20Co&digits=8"));
         return editor;
     });
     QTest::newRow("field-editor-previous-password")

@@ -4,6 +4,8 @@
 #include "kelvaronconfig.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
+#include "onetimepassword.h"
+#include "otprows.h"
 #include "testenvironment.h"
 #include "walletdatabase.h"
 #include "writelimit.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -153,6 +156,7 @@ private slots:
     void failedImportIsReported();
     void copyKeyCopiesTheSecretValue();
     void secretsMaskedUntilShown();
+    void oneTimePasswordsShowLiveCodes();
     void deleteQuestionsDefaultToNo_data();
     void deleteQuestionsDefaultToNo();
     void placeIsKeptAcrossRefreshAndUnlock();
@@ -1060,6 +1064,77 @@ void TestMainWindow::secretsMaskedUntilShown()
     child<QPushButton>(window, "unlockButton")->click();
     QCOMPARE(current(window), m_wallet.inner);
     QCOMPARE(listTexts(window), masked);
+}
+
+void TestMainWindow::oneTimePasswordsShowLiveCodes()
+{
+    // RFC 6238's SHA-1 key, 8 digits, and RFC 4226's counter-based one.
+    const QString totp =
+        QStringLiteral("otpauth://totp/RFC:6238?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&digits=8");
+    const QString hotp =
+        QStringLiteral("otpauth://hotp/RFC:4226?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&counter=0");
+    WalletDatabase* db = WalletDatabase::instance();
+    QVERIFY(db->saveField("TOTP", totp, m_wallet.inner, {}));
+    QVERIFY(db->saveField("TOTP", hotp, m_wallet.inner, {}));
+    QVERIFY(db->saveField("TOTP", "(pasted by mistake)", m_wallet.inner, {}));
+    MainWindow window;
+    window.show();
+    QVERIFY(window.selectTreeItem(m_wallet.inner));
+    auto* rows = window.findChild<OtpRows*>();
+    QVERIFY(rows->isRunning());
+    // The code and its countdown, never the key; each field its own.
+    rows->refresh(59);
+    QCOMPARE(listTexts(window),
+             QStringList({"One-time password=9428 7082 · 1 s", "One-time password=Next code",
+                          "One-time password=(not a usable key)"}));
+    rows->refresh(20000000000);
+    QCOMPARE(listTexts(window).first(), QStringLiteral("One-time password=6535 3130 · 10 s"));
+    // Show secrets adds the key after the code.
+    window.findChild<QAction*>("actionShowSecrets")->trigger();
+    QVERIFY(listTexts(window).first().endsWith(totp));
+    window.findChild<QAction*>("actionShowSecrets")->trigger();
+
+    // Copy takes the code of the second it is pressed in, and says how long
+    // it stays valid.
+    QString problem;
+    const OtpKey key = OtpKey::parse(totp, &problem);
+    selectListRow(window, 0);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    child<QPushButton>(window, "copyButton")->click();
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    QVERIFY(QStringList({OneTimePassword::atTime(key, before), OneTimePassword::atTime(key, after)})
+                .contains(QGuiApplication::clipboard()->text()));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"),
+             QByteArray("secret"));
+    QVERIFY(window.statusBar()->currentMessage().startsWith("Code copied: valid for"));
+
+    // A counter-based code is used once: its counter moves on with the copy.
+    for (const char* code : {"755224", "287082", "359152"}) {
+        selectListRow(window, 1);
+        child<QPushButton>(window, "copyButton")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(code));
+    }
+    const QList<FieldRecord> fields = db->listFields(m_wallet.inner);
+    QCOMPARE(OtpKey::parse(fields.at(1).value, &problem).counter(), quint64(3));
+
+    // A key that is no key copies nothing and says why.
+    QGuiApplication::clipboard()->clear();
+    selectListRow(window, 2);
+    child<QPushButton>(window, "copyButton")->click();
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("This field holds no usable one-time password key."));
+
+    // A value that does not decipher says so; the list never stops.
+    runOnWalletFile("UPDATE kelvaron_fields SET value=x'00' WHERE type='TOTP'");
+    QVERIFY(window.selectTreeItem(m_wallet.banking));
+    QVERIFY(!rows->isRunning());
+    QVERIFY(window.selectTreeItem(m_wallet.inner));
+    QCOMPARE(listTexts(window).first(), QStringLiteral("One-time password=(unreadable)"));
+
+    // Nothing runs while locked.
+    window.lockWindow();
+    QVERIFY(!rows->isRunning());
 }
 
 void TestMainWindow::deleteQuestionsDefaultToNo_data()

@@ -80,6 +80,9 @@ void TestSearch::initTestCase()
         db()->addItem({}, banking, QString::fromUtf8("Crédit Mutuel"), "visa", false).itemId;
     QVERIFY(db()->saveField("LINK", "https://creditmutuel.fr", bank, {}));
     QVERIFY(db()->saveField("NOTE", "branch in Lyon", bank, {}));
+    QVERIFY(db()->saveField(
+        "TOTP", "otpauth://totp/Mutuel%20Auth:jdupont?secret=KRSXG5CTMVRXEZLUKRSXG5CTMVRXEZLU",
+        bank, {}));
     m_gone = db()->addItem({}, RootItemId, "Zebra club", "key", false).itemId;
     QVERIFY(db()->deleteItemWithFields(m_gone));
     m_index.build(db());
@@ -114,6 +117,10 @@ void TestSearch::queries_data()
     QTest::newRow("no match") << "nothing-like-this" << false << QStringList();
     QTest::newRow("deleted item never found") << "club" << true << QStringList();
     QTest::newRow("blank query") << "   " << false << QStringList();
+    QTest::newRow("one-time password by its account")
+        << "jdupont" << false << QStringList({credit});
+    QTest::newRow("one-time password by its issuer") << "auth" << false << QStringList({credit});
+    QTest::newRow("one-time password's key never") << "KRSXG5CTMVRXEZLU" << true << QStringList();
 }
 
 void TestSearch::queries()

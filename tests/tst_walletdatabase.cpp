@@ -107,6 +107,7 @@ private slots:
     void filesArePrivate();
     void itemPathEndsAtMissingAncestor();
     void labelOperations();
+    void missingBuiltInLabelsAreAddedOnce();
     void formatFieldValue_data();
     void formatFieldValue();
     void storedDateAndTimeForms();
@@ -163,7 +164,8 @@ void TestWalletDatabase::builtInLabelsInOrder()
                                   "SNUM|Serial number|text|labelnumber",
                                   "ADDR|Address|text|labelhome",
                                   "SQUE|Secret question|text|labelquestion",
-                                  "SANS|Secret answer|text|labelinfo3"};
+                                  "SANS|Secret answer|text|labelinfo3",
+                                  "TOTP|One-time password|totp|labeltotp"};
     QStringList rows;
     QSqlQuery query(QStringLiteral("SELECT field_type, label_name, value_type, icon, system, "
                                    "deleted FROM kelvaron_labels"));
@@ -175,8 +177,8 @@ void TestWalletDatabase::builtInLabelsInOrder()
         QCOMPARE(query.value(5).toInt(), 0);
     }
     QCOMPARE(rows, expected);
-    QCOMPARE(db()->listLabels(2).size(), 18);
-    QCOMPARE(db()->listLabels(0).size(), 18);
+    QCOMPARE(db()->listLabels(2).size(), 19);
+    QCOMPARE(db()->listLabels(0).size(), 19);
     QCOMPARE(db()->listLabels(1).size(), 0);
     QCOMPARE(db()->listLabels(0).at(2).fieldType, QStringLiteral("PASS"));
 }
@@ -786,7 +788,7 @@ void TestWalletDatabase::labelOperations()
     QVERIFY(mail.system);
 
     db()->deleteLabel(QStringLiteral("PASS"));
-    QCOMPARE(db()->listLabels(0).size(), 18);
+    QCOMPARE(db()->listLabels(0).size(), 19);
 
     const QString code = db()->addCustomLabel(QStringLiteral("Licence key"),
                                               QStringLiteral("labelstar"), QStringLiteral("pass"));
@@ -803,8 +805,31 @@ void TestWalletDatabase::labelOperations()
 
     db()->deleteLabel(code);
     QCOMPARE(db()->listLabels(1).size(), 0);
-    QCOMPARE(db()->listLabels(0).size(), 18);
+    QCOMPARE(db()->listLabels(0).size(), 19);
     QCOMPARE(db()->listFields(item)[0].label.labelName, QStringLiteral("Licence key"));
+}
+
+void TestWalletDatabase::missingBuiltInLabelsAreAddedOnce()
+{
+    // A wallet made before the one-time password existed.
+    db()->initialiseWallet(Password);
+    db()->close();
+    runOnWalletFile(QStringLiteral("DELETE FROM kelvaron_labels WHERE field_type='TOTP'"));
+    QVERIFY(openWalletDatabase());
+    QVERIFY(db()->checkPassword(Password));
+    QVERIFY(db()->getLabel(QStringLiteral("TOTP")).fieldType.isEmpty());
+    QVERIFY(db()->addMissingBuiltInLabels());
+    const LabelRecord added = db()->getLabel(QStringLiteral("TOTP"));
+    QCOMPARE(added.labelName, QStringLiteral("One-time password"));
+    QCOMPARE(added.valueType, QStringLiteral("totp"));
+    QVERIFY(added.system);
+    QCOMPARE(db()->listLabels(0).size(), 19);
+    // Once there, nothing more is written.
+    QSqlQuery(QStringLiteral("UPDATE kelvaron_properties SET update_timestamp='2000-01-01 "
+                             "00:00:00'"));
+    QVERIFY(db()->addMissingBuiltInLabels());
+    QCOMPARE(scalar(QStringLiteral("SELECT update_timestamp FROM kelvaron_properties")).toString(),
+             QStringLiteral("2000-01-01 00:00:00"));
 }
 
 void TestWalletDatabase::formatFieldValue_data()

@@ -2,6 +2,7 @@
 
 #include "fittofont.h"
 #include "formatfieldvalue.h"
+#include "otppanel.h"
 #include "passwordgenerator.h"
 #include "settingskeys.h"
 #include "strengthmeter.h"
@@ -19,6 +20,7 @@ namespace {
 
 const QString Placeholder = QStringLiteral("_notselected_");
 const QString PreviousPassword = QStringLiteral("OLDP");
+const QString OtpValueType = QStringLiteral("totp");
 constexpr int PanelSpacing = 4;
 constexpr int ButtonGap = 6;
 
@@ -43,6 +45,11 @@ KVFieldEdit::KVFieldEdit(const QString& itemId, const QString& fieldId, QWidget*
                             ui->labelComent->heightForWidth(ui->plainTextEdit->width()));
     setUpReveal();
     m_strength = new StrengthMeter(this);
+    m_otp = new OtpPanel(this);
+    connect(m_otp, &OtpPanel::keyRead, this, [this](const QString& text) { setValueText(text); });
+    // Tab goes from the value to the panel's buttons, then to OK.
+    setTabOrder(ui->lineEditValue, m_otp);
+    setTabOrder(m_otp, ui->buttonBox);
     collapse();
     setOkEnabled(false);
     fillTypeList();
@@ -82,6 +89,7 @@ void KVFieldEdit::collapse()
     for (QWidget* widget : editors + panelWidgets())
         widget->hide();
     m_strength->hide();
+    m_otp->hide();
     setFixedWidth(width());
     placeButtonBox(ui->plainTextEdit->y());
 }
@@ -153,6 +161,16 @@ void KVFieldEdit::currentIndexChanged(int index)
             ui->pushButtonPassSettings->show();
             ui->pushButtonGenerate->show();
             layoutPasswordPanel();
+        } else if (valueType == OtpValueType) {
+            // A key URI or secret, typed masked like a password, and what
+            // it holds right under it.
+            setMasked(true);
+            editor->show();
+            m_otp->setKeyText(value);
+            const int width = editor->width();
+            m_otp->setGeometry(editor->x(), editor->y() + editor->height() + PanelSpacing, width,
+                               m_otp->heightFor(width));
+            showBelow(m_otp);
         } else {
             showBelow(editor);
         }
@@ -333,6 +351,13 @@ void KVFieldEdit::fieldSelected()
         value = storedTime(ui->timeEdit->time());
     else
         value = valueText();
+    // A one-time password is saved only as a usable key; the panel says
+    // what is wrong with it.
+    if (valueType == OtpValueType && !m_otp->isUsable()) {
+        ui->labelError->setText(tr("Not a usable key."));
+        ui->labelError->show();
+        return;
+    }
     // An existing previous-password field is filled only by the store, when
     // a password of the item changes. A save the store refuses keeps the
     // dialog open with what the user typed.
@@ -395,6 +420,12 @@ void KVFieldEdit::valueTextChanged()
 {
     if (!m_strength->isHidden())
         m_strength->setPassword(valueText());
+    if (!m_otp->isHidden()) {
+        // The summary may take another number of lines.
+        m_otp->setKeyText(valueText());
+        m_otp->resize(m_otp->width(), m_otp->heightFor(m_otp->width()));
+        showBelow(m_otp);
+    }
     if (valueText().size() > 2) {
         ui->checkBoxSmartPass->setEnabled(true);
     } else {

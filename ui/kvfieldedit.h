@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QAction;
+class OtpPanel;
 class StrengthMeter;
 class QWidget;
 
@@ -65,4 +66,5 @@ private:
     bool m_multiLine = false;
     QAction* m_reveal = nullptr;
     StrengthMeter* m_strength = nullptr;
+    OtpPanel* m_otp = nullptr;
 };

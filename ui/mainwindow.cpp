@@ -19,6 +19,7 @@
 #include "mainwindowlayout.h"
 #include "movetodialog.h"
 #include "openaddress.h"
+#include "otprows.h"
 #include "prefs.h"
 #include "protectionbar.h"
 #include "restorefromarchive.h"
@@ -395,6 +396,7 @@ void MainWindow::showHeader(const QString& id, const ItemRecord& record)
 
 void MainWindow::resetList(int columns)
 {
+    m_otpRows->clear();
     ui->listWidget->clear();
     ui->listWidget->setColumnCount(columns);
     m_rowIcons.clear();
@@ -468,6 +470,9 @@ void MainWindow::showItem(const QString& id)
         row->setData(0, IdRole, id);
         row->setData(1, IdRole, field.fieldId);
         row->setIcon(0, rowIcon(field.label.icon));
+        // A one-time password shows its live code instead.
+        if (isOtpField(field))
+            m_otpRows->add(row, field.value, m_secretsShownFor == id);
         rows.append(row);
     }
     ui->listWidget->addTopLevelItems(rows);
@@ -740,9 +745,32 @@ void MainWindow::on_copyButton_clicked()
 {
     if (ui->listWidget->selectedItems().size() != 1)
         return;
-    const QString fieldId = selectedFieldId();
     const QString treeId = selectedTreeId();
-    m_clipboard->copy(WalletDatabase::instance()->getField(treeId, fieldId).value);
+    const FieldRecord field = WalletDatabase::instance()->getField(treeId, selectedFieldId());
+    m_codeValidUntil = 0;
+    if (isOtpField(field))
+        copyCode(treeId, field);
+    else
+        m_clipboard->copy(field.value);
+}
+
+void MainWindow::copyCode(const QString& itemId, const FieldRecord& field)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    int validFor = 0;
+    const QString code = OtpRows::codeOf(field.value, now, &validFor);
+    if (code.isEmpty()) {
+        statusBar()->showMessage(tr("This field holds no usable one-time password key."));
+        return;
+    }
+    const QString next = OtpRows::afterUse(field.value);
+    if (next != field.value &&
+        !WalletDatabase::instance()->saveField(QString(), next, itemId, field.fieldId)) {
+        reportFailedWrite();
+        return;
+    }
+    m_codeValidUntil = validFor > 0 ? now + validFor : 0;
+    m_clipboard->copy(code);
 }
 
 void MainWindow::setUpSecrets()
@@ -764,8 +792,15 @@ void MainWindow::hideSecrets()
 void MainWindow::setUpClipboard()
 {
     m_clipboard = new ClipboardTimer(this);
+    m_otpRows = new OtpRows(this);
     connect(m_clipboard, &ClipboardTimer::countdown, this, [this](int secondsLeft) {
-        if (secondsLeft > 0)
+        const qint64 codeLeft = m_codeValidUntil - QDateTime::currentSecsSinceEpoch();
+        if (secondsLeft > 0 && codeLeft > 0)
+            statusBar()->showMessage(tr("Code copied: valid for %1 s more; the clipboard clears "
+                                        "in %2 s")
+                                         .arg(codeLeft)
+                                         .arg(secondsLeft));
+        else if (secondsLeft > 0)
             statusBar()->showMessage(tr("Copied; the clipboard clears in %1 s").arg(secondsLeft));
         else
             statusBar()->clearMessage();
@@ -924,6 +959,7 @@ void MainWindow::lockWindow()
     m_treeState.capture(ui->treeWidget);
     // Nothing deciphered stays on screen or, as far as we can reach it, in
     // memory: the views and the header are overwritten, then emptied.
+    m_otpRows->clear();
     wipeAndClear(ui->listWidget);
     wipeAndClear(ui->treeWidget);
     wipeAndClear(ui->lineEdit);

@@ -12,11 +12,13 @@
 #include <QSystemTrayIcon>
 
 class LockCloser;
+class OtpRows;
 class ProtectionBar;
 class QAction;
 class QSplitter;
 class QTimer;
 class QTreeWidgetItem;
+struct FieldRecord;
 struct ItemRecord;
 
 namespace Ui {
@@ -155,6 +157,9 @@ private:
     bool showsFields() const;
     void updateRowCommands();
     void setUpClipboard();
+    // Copies a one-time-password field's code: a counter-based key's stored
+    // counter moves on first, and nothing is copied unless it did.
+    void copyCode(const QString& itemId, const FieldRecord& field);
     // Masked secrets: shown for the open item only, on the user's request.
     void setUpSecrets();
     void hideSecrets();
@@ -170,6 +175,10 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     TreeViewState m_treeState{Qt::UserRole};
     ClipboardTimer* m_clipboard = nullptr;
+    OtpRows* m_otpRows = nullptr;
+    // When the one-time code last copied stops being valid (seconds since
+    // 1970), for the status bar; 0 when the last copy was no such code.
+    qint64 m_codeValidUntil = 0;
     SearchBar* m_searchBar = nullptr;
     bool m_searching = false;
     QHash<QString, QIcon> m_rowIcons;

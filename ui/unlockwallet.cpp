@@ -88,6 +88,10 @@ Admission admitUnlockedWallet()
                     "the same wallet: changes made since then are not in it. If you did not put "
                     "an older copy in its place yourself, restore your latest backup."),
             true, KVCustomMessage::ButtonsOk);
+    // Only once the file has been judged: a wallet made by an earlier
+    // version gets the built-in labels it lacks (none while read-only).
+    if (!db->isReadOnly())
+        db->addMissingBuiltInLabels();
     rememberWriteCounter();
     return Admission::Open;
 }

@@ -19,8 +19,9 @@ enum class Admission
 
 // A file changed outside Kelvaron is never silently accepted: the user
 // restores a backup, opens it read-only or quits. A genuine file older than
-// the one last opened here is said to be so. The write counter is then
-// remembered for the next unlock.
+// the one last opened here is said to be so. A writable wallet then gets
+// the built-in labels it lacks, and its write counter is remembered for the
+// next unlock.
 Admission admitUnlockedWallet();
 
 // The box that says the wallet file was changed outside Kelvaron, with its

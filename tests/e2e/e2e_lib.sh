@@ -2,6 +2,16 @@
 # What the end-to-end sessions share: finding windows and driving them with
 # xdotool as a person would.
 log() { echo "e2e: $*"; }
+# What was on the screen when a wait ran out, for the failure's report.
+show_windows() {
+  local id
+  echo "visible windows:" >&2
+  for id in $(xdotool search --onlyvisible --name "" 2>/dev/null); do
+    echo "  $id $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+  done
+  [[ -n "${E2E_WORK:-}" && -f "$E2E_WORK/program.log" ]] && tail -5 "$E2E_WORK/program.log" >&2
+  return 0
+}
 # The newest visible window whose title matches, waiting for it to appear.
 window() {
   for _ in $(seq 1 100); do
@@ -10,7 +20,7 @@ window() {
     [[ -n "$id" ]] && { echo "$id"; return; }
     sleep 0.2
   done
-  echo "no window titled $1" >&2; exit 1
+  echo "no window titled $1" >&2; show_windows; exit 1
 }
 # The program's open dialog: its one visible window besides the main window.
 dialog() {
@@ -21,7 +31,7 @@ dialog() {
     done
     sleep 0.2
   done
-  echo "no dialog is open" >&2; exit 1
+  echo "no dialog is open" >&2; show_windows; exit 1
 }
 focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
 # Clicks at x, y inside a window.
