@@ -83,6 +83,21 @@ log "the clipboard forgets the password after its delay"
 sleep 7
 xclip -o -selection clipboard > "$E2E_WORK/clipboard-after-delay.txt" 2>/dev/null || true
 
+log "add a one-time password to Read me from its key address and copy its code"
+focus "$main"
+click "$main" 605 $((top + 170))
+field=$(window "field")
+focus "$field"
+# The type list takes "O" for One-time password and hands the focus to the key.
+type_text "O"; sleep 0.5
+type_text "otpauth://totp/E2E:me?secret=JBSWY3DPEHPK3PXP"; xdotool key Return; sleep 1
+# Note, Password, then the new field.
+click "$main" 320 $((top + 128))
+date +%s > "$E2E_WORK/otp-times.txt"
+click "$main" 605 $((top + 284))
+date +%s >> "$E2E_WORK/otp-times.txt"
+xclip -o -selection clipboard > "$E2E_WORK/clipboard-otp.txt"
+
 log "drag Read me from the list onto the Banking folder of the tree"
 focus "$main"
 xdotool key Escape; sleep 0.5

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end: drives the real kelvaron program under Xvfb with xdotool as a
 # person would (first start, a password field with a generated password,
-# copy, lock and unlock, change of password, backup, restore) and then checks
+# copy, lock and unlock, change of password, backup, restore, a one-time
+# password added from its key address and its code copied) and then checks
 # the wallet file and the backup folder. Skipped (status 77) without Xvfb.
 set -euo pipefail
 binary="$1"
 wallettool="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xvfb-run xdotool xclip python3 openssl inotifywait argon2; do
+for tool in xvfb-run xdotool xclip python3 openssl inotifywait argon2 oathtool; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (./test.sh installs it)"; exit 77; }
 done
 work=$(mktemp -d)
@@ -28,5 +29,14 @@ cmp -s "$work/clipboard.txt" "$work/clipboard-after-search.txt" ||
 # Five seconds after that copy the clipboard was empty again.
 [[ ! -s "$work/clipboard-after-delay.txt" ]] ||
   { echo "FAILED: the copied password stayed on the clipboard"; exit 1; }
+# The code copied from the one-time password is oathtool's for the second
+# of the copy (either side of it).
+expected=""
+while read -r second; do
+  expected+=" $(oathtool --totp -b JBSWY3DPEHPK3PXP --now "@$second")"
+done < "$work/otp-times.txt"
+copied=$(cat "$work/clipboard-otp.txt")
+[[ -n "$copied" && " $expected " == *" $copied "* ]] ||
+  { echo "FAILED: copied one-time code '$copied', oathtool says$expected"; exit 1; }
 # Then the program is killed in the middle of its work, and started again.
 xvfb-run -a -s "-screen 0 1024x768x24" bash ${E2E_TRACE:+-x} "$here/e2e_kill.sh"
