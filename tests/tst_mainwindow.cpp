@@ -166,6 +166,7 @@ private slots:
     void shortcutsTriggerTheirCommands();
     void moveToMovesOrSaysWhy();
     void contextMenuIsTheEditMenu();
+    void clickOnTheTreeEnablesItsCommands();
     void dropOntoAFolderMovesWhatWasDragged();
     void trayOnlyWhereThereIsOne();
     void windowGrowsAndComesBack();
@@ -567,6 +568,9 @@ void TestMainWindow::searchAsYouType()
     QVERIFY(box->text().isEmpty());
     QCOMPARE(current(window), m_wallet.deep);
     QCOMPARE(listTexts(window), QStringList({"Inner"}));
+    // The commands a search turned off come back with the folder.
+    QVERIFY(enabled(window, "addButton"));
+    QVERIFY(enabled(window, "addButtonFolder"));
 
     // Opening a result selects it in the tree and shows it.
     box->setText(QStringLiteral("read"));
@@ -575,6 +579,8 @@ void TestMainWindow::searchAsYouType()
     emit list(window)->itemActivated(list(window)->topLevelItem(0), 0);
     QCOMPARE(current(window), m_wallet.readMe);
     QCOMPARE(text(window, "lineEdit"), QStringLiteral("Read me"));
+    QVERIFY(enabled(window, "addButton")); // a new field of the item
+    QVERIFY(!enabled(window, "addButtonFolder"));
 
     // Lock wipes the index: what was added meanwhile is found after unlock.
     window.findChild<QAction*>("actionLock")->trigger();
@@ -1377,6 +1383,33 @@ std::unique_ptr<QMimeData> dragOf(QTreeWidget* view, QTreeWidgetItem* row)
 }
 
 } // namespace
+
+void TestMainWindow::clickOnTheTreeEnablesItsCommands()
+{
+    // Right after unlock, a folder opened in the tree and an item clicked
+    // there: Move to... and Up a level act on it at once.
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.lockWindow();
+    ModalDriver driver;
+    driver.expectPassword(Password);
+    child<QPushButton>(window, "unlockButton")->click();
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(current(window), RootItemId);
+    QTreeWidgetItem* banking = tree(window)->topLevelItem(0)->child(0);
+    banking->setExpanded(true);
+    QTreeWidgetItem* card = nullptr;
+    for (int i = 0; i < banking->childCount(); ++i)
+        if (banking->child(i)->data(0, Qt::UserRole).toString() == m_wallet.card)
+            card = banking->child(i);
+    QVERIFY(card);
+    const QRect place = tree(window)->visualItemRect(card);
+    QTest::mouseClick(tree(window)->viewport(), Qt::LeftButton, {}, place.center());
+    QCOMPARE(current(window), m_wallet.card);
+    QVERIFY(window.findChild<QAction*>("actionMoveTo")->isEnabled());
+    QVERIFY(window.findChild<QAction*>("actionUp")->isEnabled());
+}
 
 void TestMainWindow::dropOntoAFolderMovesWhatWasDragged()
 {

@@ -134,6 +134,10 @@ MainWindow::MainWindow(QWidget* parent)
             &MainWindow::currentListItemChanged);
     connect(ui->listWidget, &QTreeWidget::itemSelectionChanged, this,
             &MainWindow::updateRowCommands);
+    // A click on the tree makes a node current before it selects it: the
+    // commands that act on the chosen node follow the selection itself.
+    connect(ui->treeWidget, &QTreeWidget::itemSelectionChanged, this,
+            &MainWindow::updateRowCommands);
     setUpClipboard();
     setUpSecrets();
     setUpEditCommands();
