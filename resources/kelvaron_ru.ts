@@ -1444,6 +1444,14 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <source>Without it, a copied file is quickly guessed.</source>
         <translation>Без неё пароль к копии файла быстро подберут.</translation>
     </message>
+    <message>
+        <source>Give up strong protection?</source>
+        <translation>Отказаться от усиленной защиты?</translation>
+    </message>
+    <message>
+        <source>The wallet will use the original protection: anyone with a copy of the file can test passwords very fast, only the first 32 bytes of the password count, and changes made to the file are no longer detected. Change the password this way?</source>
+        <translation>Кошелёк будет защищён исходным способом: любой, у кого есть копия файла, сможет очень быстро перебирать пароли, в пароле будут учитываться только первые 32 байта, а изменения в файле больше не будут обнаруживаться. Сменить пароль так?</translation>
+    </message>
 </context>
 <context>
     <name>KVCustomMessage</name>

@@ -2,6 +2,7 @@
 #include "modaldriver.h"
 #include "testenvironment.h"
 #include "walletdatabase.h"
+#include "ziptestfiles.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -178,26 +179,43 @@ void TestKVChangePassword::protectionIsChosenHere_data()
 {
     QTest::addColumn<bool>("fromStrong");
     QTest::addColumn<bool>("toStrong");
-    QTest::newRow("original to strong") << false << true;
-    QTest::newRow("strong to original") << true << false;
-    QTest::newRow("strong kept") << true << true;
+    QTest::addColumn<int>("downgrade"); // -1 not asked, 0 refused, 1 confirmed
+    QTest::newRow("original to strong") << false << true << -1;
+    QTest::newRow("strong to original, confirmed") << true << false << 1;
+    QTest::newRow("strong to original, refused") << true << false << 0;
+    QTest::newRow("strong kept") << true << true << -1;
 }
 
 void TestKVChangePassword::protectionIsChosenHere()
 {
     QFETCH(bool, fromStrong);
     QFETCH(bool, toStrong);
+    QFETCH(int, downgrade);
     freshWallet();
     WalletDatabase* db = WalletDatabase::instance();
-    db->initialiseWallet(Old, fromStrong ? WalletProtection::Format::Argon2id
+    db->initialiseWallet(Old, fromStrong ? WalletProtection::Format::Sealed
                                          : WalletProtection::Format::Original);
+    const QByteArray before = readFile(WalletDatabase::databaseFilePath());
     KVChangePassword dialog(nullptr);
     auto* strong = child<QCheckBox>(dialog, "checkBoxStrong");
     QCOMPARE(strong->text(), QStringLiteral("Strong protection (Argon2id)"));
     // Pre-set to what the wallet has now.
     QCOMPARE(strong->isChecked(), fromStrong);
     strong->setChecked(toStrong);
+    ModalDriver driver;
+    if (downgrade >= 0)
+        driver.expectMessage(downgrade == 1);
     fill(dialog, Old, "brand new", "brand new");
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.seen().size(), downgrade >= 0 ? 1 : 0);
+    if (downgrade == 0) {
+        // Nothing changed: the dialog waits, the file is as it was.
+        QCOMPARE(driver.seen().first().title, QStringLiteral("Give up strong protection?"));
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(db->protection().isStrong());
+        QVERIFY(readFile(WalletDatabase::databaseFilePath()) == before);
+        return;
+    }
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(db->protection().isStrong(), toStrong);
     QCOMPARE(cipherRowsOpenedBy("brand new").opened, cipherRowsOpenedBy("brand new").total);

@@ -80,6 +80,16 @@ void KVChangePassword::on_pushButtonChangePass_clicked()
         ui->lineEditNewPass->setFocus();
         return;
     }
+    // Giving up strong protection is said in full and asked first, No being
+    // the default.
+    if (db->protection().isStrong() && !ui->checkBoxStrong->isChecked() &&
+        !KVCustomMessage::confirm(
+            tr("Give up strong protection?"),
+            tr("The wallet will use the original protection: anyone with a copy of the file can "
+               "test passwords very fast, only the first 32 bytes of the password count, and "
+               "changes made to the file are no longer detected. Change the password this "
+               "way?")))
+        return;
     m_working = true;
     showWorking();
     // The work stays in one transaction; between batches the dialog repaints
