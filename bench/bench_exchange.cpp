@@ -75,7 +75,7 @@ void BM_ImportTenThousand(benchmark::State& state)
             benchmark::DoNotOptimize(&preview);
         }
         if (plan.entries.size() != 10000 || plan.fieldCount() != 50000 ||
-            ImportWriter::write(plan, QDate(2026, 1, 2)).isEmpty())
+            ImportWriter::write(plan, QDateTime(QDate(2026, 1, 2), QTime(3, 4))).isEmpty())
             state.SkipWithError("import failed");
     }
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -42,17 +43,30 @@ private:
 
 } // namespace
 
-QString ImportWriter::write(const ImportPlan& plan, const QDate& today)
+QString ImportWriter::folderName(const QDateTime& now)
+{
+    // The minute of the import, and a number when the root already holds a
+    // live folder of that name (two imports within a minute).
+    QSet<QString> taken;
+    for (const ItemRecord& child : WalletDatabase::instance()->listChildren(RootItemId))
+        taken.insert(child.name);
+    const QString name = QCoreApplication::translate("", "Imported %1")
+                             .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    QString candidate = name;
+    for (int number = 2; taken.contains(candidate); ++number)
+        candidate = QStringLiteral("%1 (%2)").arg(name).arg(number);
+    return candidate;
+}
+
+QString ImportWriter::write(const ImportPlan& plan, const QDateTime& now)
 {
     WalletDatabase* db = WalletDatabase::instance();
     if (!plan.canBeWritten() || !db || !db->hasPassword())
         return {};
     QString top;
     const bool written = db->writeAll([&] {
-        top = db->addItemWithFields(RootItemId,
-                                    QCoreApplication::translate("", "Imported %1")
-                                        .arg(today.toString(QStringLiteral("yyyy-MM-dd"))),
-                                    QStringLiteral("folder"), true, {});
+        top =
+            db->addItemWithFields(RootItemId, folderName(now), QStringLiteral("folder"), true, {});
         if (top.isEmpty())
             return false;
         const ImportPlan::FolderTree tree = plan.folderTree();

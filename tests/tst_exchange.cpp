@@ -23,7 +23,7 @@
 namespace {
 
 const QString Password = QStringLiteral("correct horse");
-const QDate ImportDay(2026, 1, 2);
+const QDateTime ImportDay(QDate(2026, 1, 2), QTime(3, 4));
 
 WalletDatabase* db()
 {
@@ -247,7 +247,7 @@ void TestExchange::fixtures()
     QCOMPARE(folder.isEmpty(), !problems.isEmpty());
     if (folder.isEmpty())
         return;
-    QCOMPARE(db()->getItem(folder).name, QStringLiteral("Imported 2026-01-02"));
+    QCOMPARE(db()->getItem(folder).name, QStringLiteral("Imported 2026-01-02 03:04"));
     QCOMPARE(db()->getParentId(folder), RootItemId);
     int items = 0;
     int fields = 0;
@@ -267,6 +267,10 @@ void TestExchange::importWritesOneFolderAndReusesLabels()
     const QString first = ImportWriter::write(plan, ImportDay);
     const QString second = ImportWriter::write(plan, ImportDay);
     QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    // Two imports of the same minute get two names.
+    QCOMPARE(db()->getItem(first).name, QStringLiteral("Imported 2026-01-02 03:04"));
+    QCOMPARE(db()->getItem(second).name, QStringLiteral("Imported 2026-01-02 03:04 (2)"));
+    QCOMPARE(ImportWriter::folderName(ImportDay), QStringLiteral("Imported 2026-01-02 03:04 (3)"));
     // A one-time password lands on the built-in label.
     QCOMPARE(labelsNamed("TOTP"), 0);
     QCOMPARE(labelsNamed("One-time password"), 1);

@@ -44,7 +44,7 @@ QString ExchangeCommands::importFile(QWidget* parent, const PathChooser& chooseP
     ImportDialog preview(plan, parent);
     if (preview.exec() != QDialog::Accepted)
         return {};
-    const QString folder = ImportWriter::write(plan, QDate::currentDate());
+    const QString folder = ImportWriter::write(plan, QDateTime::currentDateTime());
     if (folder.isEmpty())
         tell(tr("Nothing imported"),
              tr("The wallet could not be written, so nothing was imported. Check the disk and "
