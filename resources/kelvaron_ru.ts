@@ -1213,10 +1213,6 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <translation>Версия 1.0 АЛЬФА</translation>
     </message>
     <message>
-        <source>© 2026 Tormelin Software. All rights reserved.</source>
-        <translation>© 2026 Tormelin Software. Все права защищены.</translation>
-    </message>
-    <message>
         <source>THIS SOFTWARE IS PROVIDED &quot;AS IS&quot;, WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, INCLUDING THE LOSS OF DATA OR OF FORGOTTEN PASSWORDS, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE. KEEP BACKUPS OF YOUR WALLET AND REMEMBER YOUR MASTER PASSWORD.</source>
         <translation>ДАННАЯ ПРОГРАММА ПРЕДОСТАВЛЯЕТСЯ «КАК ЕСТЬ», БЕЗ КАКИХ-ЛИБО ГАРАНТИЙ, ЯВНЫХ ИЛИ ПОДРАЗУМЕВАЕМЫХ, ВКЛЮЧАЯ, НО НЕ ОГРАНИЧИВАЯСЬ ГАРАНТИЯМИ ТОВАРНОЙ ПРИГОДНОСТИ, СООТВЕТСТВИЯ ОПРЕДЕЛЁННОЙ ЦЕЛИ И ОТСУТСТВИЯ НАРУШЕНИЙ ПРАВ. НИ ПРИ КАКИХ ОБСТОЯТЕЛЬСТВАХ АВТОРЫ ИЛИ ПРАВООБЛАДАТЕЛИ НЕ НЕСУТ ОТВЕТСТВЕННОСТИ ПО ИСКАМ, ЗА УЩЕРБ ИЛИ ИНУЮ ОТВЕТСТВЕННОСТЬ, ВКЛЮЧАЯ ПОТЕРЮ ДАННЫХ ИЛИ ЗАБЫТЫХ ПАРОЛЕЙ, БУДЬ ТО ПО ДОГОВОРУ, ДЕЛИКТУ ИЛИ ИНАЧЕ, ВОЗНИКШИМ ИЗ ПРОГРАММЫ, ЕЁ ИСПОЛЬЗОВАНИЯ ИЛИ ИНЫХ ДЕЙСТВИЙ С НЕЙ. ХРАНИТЕ РЕЗЕРВНЫЕ КОПИИ КОШЕЛЬКА И ПОМНИТЕ МАСТЕР-ПАРОЛЬ.</translation>
     </message>
@@ -1235,6 +1231,10 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>Tormelin Software, the makers of Kelvaron</source>
         <translation>Tormelin Software, создатели Kelvaron</translation>
+    </message>
+    <message>
+        <source>© 2026 Tormelin Software. Free software under the MIT licence.</source>
+        <translation>© 2026 Tormelin Software. Свободная программа под лицензией MIT.</translation>
     </message>
 </context>
 <context>

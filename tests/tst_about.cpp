@@ -33,6 +33,9 @@ void TestAbout::contents()
                 .hasMatch());
     QVERIFY(about.findChild<QLabel*>("homepageLabel")->openExternalLinks());
     QVERIFY(about.findChild<QLabel*>("emailLabel")->text().contains("mailto:"));
+    // The licence the program is given under, as LICENSE says.
+    QCOMPARE(about.findChild<QLabel*>("label_4")->text(),
+             QStringLiteral("© 2026 Tormelin Software. Free software under the MIT licence."));
 }
 
 void TestAbout::staysOnTopWithAPinnedWindow_data()
