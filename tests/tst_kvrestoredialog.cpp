@@ -75,9 +75,24 @@ void TestKVRestoreDialog::listsBackupsNewestFirst()
 void TestKVRestoreDialog::restoreNeedsASelection()
 {
     KVRestoreDialog dialog(nullptr);
-    dialog.findChild<QPushButton*>("restoreButton")->click();
+    auto* restore = dialog.findChild<QPushButton*>("restoreButton");
+    auto* remove = dialog.findChild<QPushButton*>("deleteButton");
+    // Off until a backup is chosen.
+    QVERIFY(!restore->isEnabled());
+    QVERIFY(!remove->isEnabled());
+    restore->click();
     QCOMPARE(dialog.result(), 0);
     QVERIFY(QFile::exists(WalletDatabase::databaseFilePath()));
+    select(dialog, 0);
+    QVERIFY(restore->isEnabled());
+    QVERIFY(remove->isEnabled());
+    // An empty folder offers nothing to restore or delete.
+    for (const QString& file : QDir(m_folder.path()).entryList({"kvrb-*.zip"}, QDir::Files))
+        QFile::remove(m_folder.filePath(file));
+    KVRestoreDialog empty(nullptr);
+    QCOMPARE(rows(empty).size(), 0);
+    QVERIFY(!empty.findChild<QPushButton*>("restoreButton")->isEnabled());
+    QVERIFY(!empty.findChild<QPushButton*>("deleteButton")->isEnabled());
 }
 
 void TestKVRestoreDialog::deleteAsksFirst()

@@ -19,6 +19,8 @@ KVRestoreDialog::KVRestoreDialog(QWidget* parent)
         (windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
         Qt::CustomizeWindowHint);
     setFixedSize(size());
+    connect(ui->listWidget, &QListWidget::itemSelectionChanged, this,
+            &KVRestoreDialog::updateButtons);
     fillList();
 }
 
@@ -34,6 +36,14 @@ void KVRestoreDialog::fillList()
         auto* row = new QListWidgetItem(file, ui->listWidget);
         row->setData(Qt::UserRole, file);
     }
+    updateButtons();
+}
+
+void KVRestoreDialog::updateButtons()
+{
+    const bool chosen = ui->listWidget->selectedItems().size() == 1;
+    ui->restoreButton->setEnabled(chosen);
+    ui->deleteButton->setEnabled(chosen);
 }
 
 QString KVRestoreDialog::selectedPath() const

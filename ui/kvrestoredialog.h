@@ -29,5 +29,7 @@ private slots:
 private:
     void fillList();
     QString selectedPath() const;
+    // Restore and Delete act on the one chosen backup, and only then are on.
+    void updateButtons();
     std::unique_ptr<Ui::KVRestoreDialog> ui;
 };
