@@ -244,6 +244,9 @@ private:
     bool updateFieldValue(const QString& itemId, const QString& fieldId, const QString& type,
                           const QString& value, const QString& now);
     bool keepPreviousPassword(const QString& itemId, const FieldRecord& old, const QString& now);
+    // A change to an item's fields is a change of the item: its change time
+    // moves with them, in the same transaction.
+    bool touchItem(const QString& itemId, const QString& now);
     bool insertField(const QString& itemId, const QString& type, const QString& value,
                      const QString& now);
     bool rowExists(const QString& sql, const Bindings& bindings);

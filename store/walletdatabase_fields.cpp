@@ -116,9 +116,17 @@ bool WalletDatabase::saveField(const QString& type, const QString& value, const 
             return false;
         if (updating)
             return updateFieldValue(itemId, fieldId, old.type, value, now) &&
-                   keepPreviousPassword(itemId, old, now);
-        return !type.isEmpty() && insertField(itemId, type, value, now);
+                   keepPreviousPassword(itemId, old, now) && touchItem(itemId, now);
+        return !type.isEmpty() && insertField(itemId, type, value, now) && touchItem(itemId, now);
     });
+}
+
+bool WalletDatabase::touchItem(const QString& itemId, const QString& now)
+{
+    return execBoundOnOneRow(
+        QStringLiteral("UPDATE kelvaron_items SET change_timestamp=:changeValue WHERE "
+                       "item_id=:itemId AND deleted=0 "),
+        {{QStringLiteral(":changeValue"), now}, {QStringLiteral(":itemId"), itemId}});
 }
 
 bool WalletDatabase::insertField(const QString& itemId, const QString& type, const QString& value,
@@ -193,7 +201,8 @@ bool WalletDatabase::deleteField(const QString& itemId, const QString& fieldId)
                                         "field_id=:fieldId "),
                          {{QStringLiteral(":changeValue"), now},
                           {QStringLiteral(":itemId"), itemId},
-                          {QStringLiteral(":fieldId"), fieldId}});
+                          {QStringLiteral(":fieldId"), fieldId}}) &&
+               touchItem(itemId, now);
     });
 }
 

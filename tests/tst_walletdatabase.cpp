@@ -97,6 +97,7 @@ private slots:
     void previousPasswordRule();
     void saveFieldWritesOnlyTheIntendedRow_data();
     void saveFieldWritesOnlyTheIntendedRow();
+    void fieldChangesMoveTheItemsTime();
     void writesWithoutPasswordStoreNothing();
     void reencryptAllIncludesDeletedRows();
     void failedCommitLeavesTablesUnchanged();
@@ -468,6 +469,36 @@ void TestWalletDatabase::saveFieldWritesOnlyTheIntendedRow()
                         .arg(item))
                      .toString() != QLatin1String("2000-01-01 00:00:00"),
              moved);
+}
+
+void TestWalletDatabase::fieldChangesMoveTheItemsTime()
+{
+    db()->initialiseWallet(Password);
+    const QString item =
+        db()->addItem(QString(), RootItemId, QStringLiteral("site"), QString(), false).itemId;
+    const auto itemTime = [&] {
+        return scalar(QStringLiteral("SELECT change_timestamp FROM kelvaron_items WHERE "
+                                     "item_id='%1'")
+                          .arg(item))
+            .toString();
+    };
+    const auto reset = [&] {
+        exec(QStringLiteral("UPDATE kelvaron_items SET change_timestamp='2000-01-01 00:00:00'"));
+    };
+    const QString old = QStringLiteral("2000-01-01 00:00:00");
+    // Added, changed, deleted: each moves the item's time with the field's.
+    reset();
+    QVERIFY(db()->saveField(QStringLiteral("USER"), QStringLiteral("jane"), item, QString()));
+    QVERIFY(itemTime() != old);
+    const QString field = db()->listFields(item).first().fieldId;
+    reset();
+    QVERIFY(db()->saveField(QString(), QStringLiteral("john"), item, field));
+    QVERIFY(itemTime() != old);
+    reset();
+    QVERIFY(db()->saveField(QString(), QStringLiteral("john"), item, field)); // nothing changed
+    QCOMPARE(itemTime(), old);
+    QVERIFY(db()->deleteField(item, field));
+    QVERIFY(itemTime() != old);
 }
 
 void TestWalletDatabase::writesWithoutPasswordStoreNothing()
