@@ -9,6 +9,7 @@
 #include "kvcustommessage.h"
 #include "kvfirststart.h"
 #include "kvpassworddialog.h"
+#include "kvrestoredialog.h"
 #include "mainwindow.h"
 #include "restorefromarchive.h"
 #include "secretclipboard.h"
@@ -62,10 +63,9 @@ int runFirstStart(bool* unlocked)
         showError(QCoreApplication::translate("", "General error"), initialisationFailureText());
         return 1;
     }
-    if (!restoreFromArchive(dialog.backupFilePath()))
-        showError(QCoreApplication::translate("", "Import cancelled"),
-                  QCoreApplication::translate(
-                      "", "The import failed. Contact us to report the problem."));
+    QString reason;
+    if (!restoreFromArchive(dialog.backupFilePath(), &reason))
+        KVRestoreDialog::reportRefusal(reason);
     return -1;
 }
 

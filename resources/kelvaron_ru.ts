@@ -864,14 +864,6 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <translation>Подтверждение пароля не удалось: введённые значения не совпадают. Попробуйте ещё раз.</translation>
     </message>
     <message>
-        <source>Import cancelled</source>
-        <translation>Импорт отменён</translation>
-    </message>
-    <message>
-        <source>The import failed. Contact us to report the problem.</source>
-        <translation>Импорт не удался. Свяжитесь с нами, чтобы сообщить о проблеме.</translation>
-    </message>
-    <message>
         <source>The password you entered is wrong. Please try again.</source>
         <translation>Введён неверный пароль. Попробуйте ещё раз.</translation>
     </message>
@@ -1798,10 +1790,6 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <translation>Резервные копии (*.zip)</translation>
     </message>
     <message>
-        <source>Your wallet was not replaced: %1.</source>
-        <translation>Ваш кошелёк не заменён: %1.</translation>
-    </message>
-    <message>
         <source>Not saved</source>
         <translation>Не сохранено</translation>
     </message>
@@ -1858,14 +1846,6 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <translation>Резервное копирование не удалось. Сообщите об этой ошибке разработчикам.</translation>
     </message>
     <message>
-        <source>Import cancelled</source>
-        <translation>Импорт отменён</translation>
-    </message>
-    <message>
-        <source>The import failed. Contact us to report the problem.</source>
-        <translation>Импорт не удался. Свяжитесь с нами, чтобы сообщить о проблеме.</translation>
-    </message>
-    <message>
         <source>Copied; the clipboard clears in %1 s</source>
         <translation>Скопировано; буфер обмена очистится через %1 с</translation>
     </message>
@@ -1900,10 +1880,6 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Справка</translation>
-    </message>
-    <message>
-        <source>&amp;Import...</source>
-        <translation>&amp;Импорт...</translation>
     </message>
     <message>
         <source>Import from another &amp;manager...</source>
@@ -2012,6 +1988,14 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>Code copied: valid for %1 s more; the clipboard clears in %2 s</source>
         <translation>Код скопирован: действует ещё %1 с; буфер обмена очистится через %2 с</translation>
+    </message>
+    <message>
+        <source>&amp;Restore from archive...</source>
+        <translation>&amp;Восстановить из архива...</translation>
+    </message>
+    <message>
+        <source>Replace the wallet with the one in a backup archive (a safety backup is kept)</source>
+        <translation>Заменить кошелёк тем, что лежит в архиве резервной копии (страховочная копия сохраняется)</translation>
     </message>
 </context>
 <context>
@@ -2266,13 +2250,6 @@ the Tormelin Development Team</source>
     <message>
         <source>This wallet file was changed outside Kelvaron, so it is open read-only: copy out what you need, then restore a backup.</source>
         <translation>Файл кошелька был изменён вне Kelvaron, поэтому он открыт только для чтения: скопируйте нужное, затем восстановите резервную копию.</translation>
-    </message>
-</context>
-<context>
-    <name>QCoreApplication</name>
-    <message>
-        <source>Your wallet was not replaced: %1.</source>
-        <translation>Ваш кошелёк не заменён: %1.</translation>
     </message>
 </context>
 <context>

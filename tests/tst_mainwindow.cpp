@@ -998,9 +998,16 @@ void TestMainWindow::failedImportIsReported()
         static_cast<QDialog*>(files)->accept();
     });
     driver.expectMessage();
+    QCOMPARE(window.findChild<QAction*>("actionImport")->text(),
+             QStringLiteral("&Restore from archive..."));
     window.findChild<QAction*>("actionImport")->trigger();
     QVERIFY(driver.allAnswered());
-    QCOMPARE(driver.seen().last().title, QStringLiteral("Import cancelled"));
+    // What is wrong with the file, not a plea to contact anyone.
+    QCOMPARE(driver.seen().last().title, QStringLiteral("Restore failed"));
+    QCOMPARE(
+        driver.seen().last().text,
+        QStringLiteral("The wallet was not replaced: it is not a zip archive, or the archive is "
+                       "damaged."));
     QVERIFY(!window.isLocked());
     QVERIFY(WalletDatabase::instance()->checkPassword(Password));
     QSettings().clear();

@@ -252,9 +252,9 @@ void TestStartup::failedRestoreIsReportedThenLogin()
     driver.expectPasswordCancel();
     QCOMPARE(runStartup(*qApp), 1);
     QVERIFY2(driver.allAnswered(), qPrintable(driver.unexpected().join(',')));
-    QCOMPARE(driver.seen().at(1).title, QStringLiteral("Import cancelled"));
-    QCOMPARE(driver.seen().at(1).text,
-             QStringLiteral("The import failed. Contact us to report the problem."));
+    QCOMPARE(driver.seen().at(1).title, QStringLiteral("Restore failed"));
+    QVERIFY2(driver.seen().at(1).text.startsWith("The wallet was not replaced: "),
+             qPrintable(driver.seen().at(1).text));
     QCOMPARE(driver.seen().at(2).objectName, QStringLiteral("KVPasswordDialog"));
 }
 

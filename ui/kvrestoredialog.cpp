@@ -63,16 +63,30 @@ void KVRestoreDialog::on_restoreButton_clicked()
         reject();
         return;
     }
-    QString reason;
-    if (restoreFromArchive(path, &reason, [path] { return confirmReplace(path); })) {
+    if (restoreArchive(path))
         accept();
-        return;
-    }
+    else
+        reject();
+}
+
+bool KVRestoreDialog::restoreArchive(const QString& archivePath)
+{
+    QString reason;
+    if (restoreFromArchive(archivePath, &reason,
+                           [archivePath] { return confirmReplace(archivePath); }))
+        return true;
+    // An empty reason: the user chose to keep the wallet.
     if (!reason.isEmpty())
-        KVCustomMessage::ask(QCoreApplication::translate("", "Restore failed"),
-                             tr("Your wallet was not replaced: %1.").arg(reason), true,
-                             KVCustomMessage::ButtonsOk);
-    reject();
+        reportRefusal(reason);
+    return false;
+}
+
+void KVRestoreDialog::reportRefusal(const QString& reason)
+{
+    KVCustomMessage::ask(
+        QCoreApplication::translate("", "Restore failed"),
+        QCoreApplication::translate("", "The wallet was not replaced: %1.").arg(reason), true,
+        KVCustomMessage::ButtonsOk);
 }
 
 bool KVRestoreDialog::confirmReplace(const QString& archivePath)

@@ -17,6 +17,11 @@ public:
     // Asks whether the wallet may be replaced by the one from archivePath (a
     // safety backup is kept); No is the default. Used by every restore.
     static bool confirmReplace(const QString& archivePath);
+    // Restores archivePath after that question, and says what is wrong with
+    // an archive that is refused; whether the wallet was replaced.
+    static bool restoreArchive(const QString& archivePath);
+    // Says why a restore left the wallet as it was.
+    static void reportRefusal(const QString& reason);
 
     explicit KVRestoreDialog(QWidget* parent);
     ~KVRestoreDialog() override;

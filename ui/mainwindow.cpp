@@ -22,7 +22,6 @@
 #include "otprows.h"
 #include "prefs.h"
 #include "protectionbar.h"
-#include "restorefromarchive.h"
 #include "secretwipe.h"
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
@@ -1209,21 +1208,10 @@ void MainWindow::on_actionImport_triggered()
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString archive = dialog.selectedFiles().constFirst();
-    QString reason;
-    if (restoreFromArchive(archive, &reason,
-                           [archive] { return KVRestoreDialog::confirmReplace(archive); })) {
+    if (KVRestoreDialog::restoreArchive(dialog.selectedFiles().constFirst())) {
         lockWindow();
         on_unlockButton_clicked();
-        return;
     }
-    if (reason.isEmpty())
-        return; // the user chose to keep the wallet
-    KVCustomMessage::ask(tr("Import cancelled"),
-                         tr("The import failed. Contact us to report the problem.") +
-                             QStringLiteral("\n\n") +
-                             tr("Your wallet was not replaced: %1.").arg(reason),
-                         true, KVCustomMessage::ButtonsOk);
 }
 
 void MainWindow::on_actionLabels_triggered()

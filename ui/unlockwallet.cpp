@@ -4,7 +4,6 @@
 #include "busycursor.h"
 #include "kvcustommessage.h"
 #include "kvrestoredialog.h"
-#include "restorefromarchive.h"
 #include "rollbackguard.h"
 #include "walletdatabase.h"
 
@@ -21,18 +20,7 @@ bool restoreChosenArchive()
     const QString archive = QFileDialog::getOpenFileName(
         nullptr, QCoreApplication::translate("", "Select backup file"), backupFolder(),
         QCoreApplication::translate("", "Backup files (*.zip)"));
-    if (archive.isEmpty())
-        return false;
-    QString reason;
-    if (restoreFromArchive(archive, &reason,
-                           [archive] { return KVRestoreDialog::confirmReplace(archive); }))
-        return true;
-    if (!reason.isEmpty())
-        KVCustomMessage::ask(
-            QCoreApplication::translate("", "Restore failed"),
-            QCoreApplication::translate("", "The wallet was not replaced: %1.").arg(reason), true,
-            KVCustomMessage::ButtonsOk);
-    return false;
+    return !archive.isEmpty() && KVRestoreDialog::restoreArchive(archive);
 }
 
 } // namespace
