@@ -2232,6 +2232,10 @@ the Tormelin Development Team</source>
         <source>System</source>
         <translation>Системный</translation>
     </message>
+    <message>
+        <source>lock the app when its window is minimised</source>
+        <translation>блокировать приложение, когда его окно свёрнуто</translation>
+    </message>
 </context>
 <context>
     <name>ProtectionBar</name>

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QStatusBar>
@@ -144,6 +145,7 @@ private slots:
     void unlockFailures();
     void autoLockTimer_data();
     void autoLockTimer();
+    void lockSettingsApplyAtOnce();
     void lockWaitsForAWriteUnderWay();
     void pinToggleAndPersistence();
     void changePasswordLocks();
@@ -734,6 +736,33 @@ void TestMainWindow::autoLockTimer()
     child<QPushButton>(window, "unlockButton")->click();
     QVERIFY(driver.allAnswered());
     QVERIFY(timer->isActive());
+}
+
+void TestMainWindow::lockSettingsApplyAtOnce()
+{
+    QSettings().clear();
+    MainWindow window;
+    window.show();
+    auto* timer = window.findChild<QTimer*>("lockTimer");
+    QCOMPARE(timer->interval(), 10 * 60000);
+    // A new interval counts from the moment Preferences closes.
+    ModalDriver driver;
+    driver.expect("Prefs", [](QWidget* prefs) {
+        prefs->findChild<QSpinBox*>("spinBox")->setValue(1);
+        static_cast<QDialog*>(prefs)->reject();
+    });
+    window.findChild<QAction*>("actionPreferences")->trigger();
+    QVERIFY(driver.allAnswered());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
+    // Minimising locks only when the user chose it.
+    window.showMinimized();
+    QVERIFY(!window.isLocked());
+    window.showNormal();
+    QSettings().setValue("General/lockwhenminimised", true);
+    window.showMinimized();
+    QVERIFY(window.isLocked());
+    QSettings().clear();
 }
 
 void TestMainWindow::lockWaitsForAWriteUnderWay()

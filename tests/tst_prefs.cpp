@@ -64,6 +64,12 @@ void TestPrefs::changesAreWrittenAtOnce()
     QVERIFY(!reopened.findChild<QCheckBox*>("checkBoxAutoLock")->isChecked());
     QVERIFY(!reopened.findChild<QSpinBox*>("spinBox")->isEnabled());
     QCOMPARE(reopened.findChild<QSpinBox*>("spinBox")->value(), 25);
+    // Locking when minimised is off until chosen.
+    auto* minimised = reopened.findChild<QCheckBox*>("checkBoxLockMinimised");
+    QVERIFY(!minimised->isChecked());
+    minimised->setChecked(true);
+    QCOMPARE(QSettings().value("General/lockwhenminimised").toBool(), true);
+    QVERIFY(Prefs(nullptr).findChild<QCheckBox*>("checkBoxLockMinimised")->isChecked());
 }
 
 void TestPrefs::storedIntervalIsClamped_data()
@@ -71,8 +77,10 @@ void TestPrefs::storedIntervalIsClamped_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("shown");
     QTest::addColumn<int>("after");
-    QTest::newRow("above 30") << 45 << 30 << 30;
-    QTest::newRow("below 5 stays stored") << 2 << 5 << 2;
+    QTest::newRow("a minute") << 1 << 1 << 1;
+    QTest::newRow("two hours") << 120 << 120 << 120;
+    QTest::newRow("above 120") << 200 << 120 << 120;
+    QTest::newRow("below 1 stays stored") << 0 << 1 << 0;
 }
 
 void TestPrefs::storedIntervalIsClamped()

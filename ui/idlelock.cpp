@@ -66,6 +66,12 @@ void IdleLock::start()
     restart();
 }
 
+void IdleLock::settingsChanged()
+{
+    if (m_counting)
+        restart();
+}
+
 void IdleLock::stop()
 {
     m_counting = false;

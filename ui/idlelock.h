@@ -22,6 +22,9 @@ public:
     void start();
     // The wallet was locked: nothing is counted until start().
     void stop();
+    // The auto-lock settings changed: they apply from now on, counting
+    // again from now.
+    void settingsChanged();
     // Listens for logind's PrepareForSleep and Lock on system, and for the
     // screen saver's ActiveChanged on session.
     void watchDesktop(QDBusConnection system, QDBusConnection session);

@@ -891,6 +891,15 @@ void MainWindow::on_actionLock_triggered()
     requestLock(false);
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimised, the wallet locks at once when the user asked for it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        QSettings().value(SettingsKeys::LockWhenMinimised, false).toBool())
+        requestLock(false);
+}
+
 void MainWindow::requestLock(bool automatic)
 {
     // Locked already (the unlock dialog may be open): nothing to hide.
@@ -1076,6 +1085,7 @@ void MainWindow::on_actionPreferences_triggered()
     DialogFrame frame(this);
     Prefs dialog(nullptr);
     dialog.exec();
+    m_idleLock->settingsChanged();
     applyTrayPreference();
 }
 

@@ -163,6 +163,7 @@ private:
     // Masked secrets: shown for the open item only, on the user's request.
     void setUpSecrets();
     void hideSecrets();
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void chooseRowOnFocus();
     void showFolder(const QString& id);

@@ -5,6 +5,7 @@
 #include "ui_prefs.h"
 #include "walletdatabase.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QSettings>
 #include <QStandardPaths>
@@ -26,6 +27,9 @@ Prefs::Prefs(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Prefs>(
     ui->spinBox->setEnabled(autoLock);
     ui->labelSpinBox->setEnabled(autoLock);
     ui->checkBoxShowInTray->setChecked(settings.value(ShowInTray, false).toBool());
+    ui->checkBoxLockMinimised->setChecked(settings.value(LockWhenMinimised, false).toBool());
+    connect(ui->checkBoxLockMinimised, &QCheckBox::toggled, this,
+            [](bool on) { QSettings().setValue(LockWhenMinimised, on); });
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         ui->checkBoxShowInTray->setEnabled(false);
         ui->checkBoxShowInTray->setToolTip(tr("This desktop has no system tray."));

@@ -12,6 +12,7 @@ namespace SettingsKeys {
 inline const QString StayOnTop = QStringLiteral("General/stayontop");
 inline const QString AutoLock = QStringLiteral("General/autolock");
 inline const QString AutoLockInterval = QStringLiteral("General/autolockinterval");
+inline const QString LockWhenMinimised = QStringLiteral("General/lockwhenminimised");
 inline const QString ClipboardClear = QStringLiteral("General/clipboardclear");
 inline const QString ShowInTray = QStringLiteral("General/showintray");
 // Whether the window was once hidden to the tray, so the notice is shown once.
@@ -44,8 +45,8 @@ constexpr bool StayOnTopDefault = false;
 constexpr bool AutoLockDefault = true;
 constexpr bool SearchPasswordsDefault = false;
 constexpr int AutoLockIntervalDefault = 10;
-constexpr int AutoLockIntervalMinimum = 5;
-constexpr int AutoLockIntervalMaximum = 30;
+constexpr int AutoLockIntervalMinimum = 1;
+constexpr int AutoLockIntervalMaximum = 120;
 // Seconds a copied value stays on the clipboard; 0 keeps it.
 constexpr int ClipboardClearDefault = 10;
 constexpr int ClipboardClearMaximum = 300;
