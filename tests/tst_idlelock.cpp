@@ -74,10 +74,12 @@ void TestIdleLock::intervalIsBounded_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("minutes");
     QTest::newRow("in range") << QVariant(7) << 7;
-    QTest::newRow("zero") << QVariant(0) << 5;
-    QTest::newRow("negative") << QVariant(-3) << 5;
+    QTest::newRow("a minute") << QVariant(1) << 1;
+    QTest::newRow("two hours") << QVariant(120) << 120;
+    QTest::newRow("zero") << QVariant(0) << 1;
+    QTest::newRow("negative") << QVariant(-3) << 1;
     QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 10;
-    QTest::newRow("overflows int in ms") << QVariant(35792) << 30;
+    QTest::newRow("overflows int in ms") << QVariant(35792) << 120;
 }
 
 void TestIdleLock::intervalIsBounded()
