@@ -47,5 +47,5 @@ bool isSecretField(const FieldRecord& field)
 
 bool isOtpField(const FieldRecord& field)
 {
-    return field.label.valueType == QLatin1String("totp");
+    return field.label.valueType == OtpValueType;
 }

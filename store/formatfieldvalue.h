@@ -19,6 +19,8 @@ QString formatFieldValue(const FieldRecord& field);
 // one-time password's key (by its label's value type), a PIN code or a
 // secret answer.
 bool isSecretField(const FieldRecord& field);
-// Whether a field holds a one-time password's key (its label's value type
-// is "totp"): the list shows its code, never the key.
+// The value type of a label whose fields hold a one-time password's key.
+inline const QString OtpValueType = QStringLiteral("totp");
+// Whether a field holds a one-time password's key (by its label's value
+// type): the list shows its code, never the key.
 bool isOtpField(const FieldRecord& field);

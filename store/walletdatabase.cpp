@@ -410,18 +410,44 @@ QByteArray WalletDatabase::labelNamePlace(const QString& code) const
     return ValuePlace::labelName(m_walletId, code);
 }
 
+namespace {
+
+// An item's icon or a label's name: enciphered at its place in version 3,
+// plain text in the others. Its stored form under protection and cipher,
+// and back; ok tells whether the cipher step worked.
+QVariant storedForm(const WalletProtection& protection, WalletCipher* cipher, const QString& text,
+                    const QByteArray& place, bool* ok)
+{
+    *ok = true;
+    if (!protection.isSealed())
+        return text;
+    *ok = false;
+    return cipher ? cipher->encrypt(text, place, ok) : QByteArray();
+}
+
+QString plainForm(const WalletProtection& protection, WalletCipher* cipher,
+                  const QByteArray& stored, const QByteArray& place, bool* ok)
+{
+    *ok = true;
+    if (!protection.isSealed())
+        return QString::fromUtf8(stored);
+    *ok = false;
+    return cipher ? cipher->decrypt(stored, place, ok) : QString();
+}
+
+} // namespace
+
 QVariant WalletDatabase::storedPlain(const QString& text, const QByteArray& place) const
 {
-    if (!m_protection.isSealed())
-        return text;
-    return encrypt(text, place);
+    bool ok = false;
+    return storedForm(m_protection, m_cipher.get(), text, place, &ok);
 }
 
 QString WalletDatabase::readPlain(const QByteArray& stored, const QByteArray& place) const
 {
-    if (!m_protection.isSealed())
-        return QString::fromUtf8(stored);
-    return decrypt(stored, place);
+    bool ok = false;
+    const QString text = plainForm(m_protection, m_cipher.get(), stored, place, &ok);
+    return ok ? text : QCoreApplication::translate("", "(unreadable)");
 }
 
 namespace {
@@ -469,9 +495,8 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
                 m_cipher->decrypt(select.value(1).toByteArray(), itemNamePlace(row.itemId), &ok);
             if (!ok)
                 unreadableNames.insert(row.itemId);
-            row.icon = m_protection.isSealed() ? m_cipher->decrypt(select.value(2).toByteArray(),
-                                                                   itemIconPlace(row.itemId), &ok)
-                                               : select.value(2).toString();
+            row.icon = plainForm(m_protection, m_cipher.get(), select.value(2).toByteArray(),
+                                 itemIconPlace(row.itemId), &ok);
             if (!ok)
                 unreadable.insert(row.itemId);
             items.append(row);
@@ -494,12 +519,11 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
         if (!select.exec(QStringLiteral("SELECT field_type, label_name FROM kelvaron_labels")))
             return false;
         while (select.next()) {
-            bool ok = true;
+            bool ok = false;
             const QString code = select.value(0).toString();
             const QString name =
-                m_protection.isSealed()
-                    ? m_cipher->decrypt(select.value(1).toByteArray(), labelNamePlace(code), &ok)
-                    : select.value(1).toString();
+                plainForm(m_protection, m_cipher.get(), select.value(1).toByteArray(),
+                          labelNamePlace(code), &ok);
             labelsRead = labelsRead && ok;
             labelNames.insert(code, name);
         }
@@ -526,11 +550,6 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
     const int total = items.size() + fields.size();
     int done = 0;
     QString failure;
-    const auto stored = [&](const QString& text, const QByteArray& place) -> QVariant {
-        bool ok = false;
-        return protection.isSealed() ? QVariant(keys.cipher->encrypt(text, place, &ok))
-                                     : QVariant(text);
-    };
     // The first statement that fails ends the work: the transaction is rolled
     // back whole, even when SQLite has already ended it on its own.
     const auto rewrite = [&](const QList<CipherRow>& rows, const QString& sql) {
@@ -555,7 +574,10 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
                 update.bindValue(QStringLiteral(":fieldId"), row.fieldId);
             else
                 update.bindValue(QStringLiteral(":iconValue"),
-                                 stored(row.icon, itemIconPlace(row.itemId)));
+                                 storedForm(protection, keys.cipher.get(), row.icon,
+                                            itemIconPlace(row.itemId), &ok));
+            if (!ok)
+                return false;
             if (!execWritesOneRow(update)) {
                 failure = QStringLiteral("row %1 of %2: %3")
                               .arg(done)
@@ -603,11 +625,9 @@ bool WalletDatabase::rewriteLabelNames(const QHash<QString, QString>& names,
                                        "WHERE field_type=:labelId ")))
         return false;
     for (auto label = names.cbegin(); label != names.cend(); ++label) {
-        bool ok = true;
+        bool ok = false;
         const QVariant name =
-            protection.isSealed()
-                ? QVariant(cipher->encrypt(label.value(), labelNamePlace(label.key()), &ok))
-                : QVariant(label.value());
+            storedForm(protection, cipher, label.value(), labelNamePlace(label.key()), &ok);
         update.bindValue(QStringLiteral(":labelName"), name);
         update.bindValue(QStringLiteral(":labelId"), label.key());
         if (!ok || !execWritesOneRow(update))

@@ -33,9 +33,13 @@ void TestAbout::contents()
                 .hasMatch());
     QVERIFY(about.findChild<QLabel*>("homepageLabel")->openExternalLinks());
     QVERIFY(about.findChild<QLabel*>("emailLabel")->text().contains("mailto:"));
-    // The licence the program is given under, as LICENSE says.
-    QCOMPARE(about.findChild<QLabel*>("label_4")->text(),
-             QStringLiteral("© 2026 Tormelin Software. Free software under the MIT licence."));
+    // The licence the program is given under, as LICENSE says (whatever
+    // the year of the notice).
+    const QString notice = about.findChild<QLabel*>("label_4")->text();
+    QVERIFY2(notice.endsWith(QStringLiteral("Tormelin Software. Free software under the MIT "
+                                            "licence.")),
+             qPrintable(notice));
+    QVERIFY(!notice.contains(QStringLiteral("All rights reserved")));
 }
 
 void TestAbout::staysOnTopWithAPinnedWindow_data()

@@ -20,7 +20,6 @@ namespace {
 
 const QString Placeholder = QStringLiteral("_notselected_");
 const QString PreviousPassword = QStringLiteral("OLDP");
-const QString OtpValueType = QStringLiteral("totp");
 constexpr int PanelSpacing = 4;
 constexpr int ButtonGap = 6;
 

@@ -21,8 +21,9 @@ OtpRows::OtpRows(QObject* parent) : QObject(parent)
 
 void OtpRows::add(QTreeWidgetItem* row, const QString& keyText, bool secretShown)
 {
-    m_rows.append({row, keyText, secretShown});
-    row->setText(ValueColumn, rowText(keyText, QDateTime::currentSecsSinceEpoch(), secretShown));
+    QString problem;
+    m_rows.append({row, keyText, OtpKey::parse(keyText, &problem), secretShown});
+    row->setText(ValueColumn, textOf(m_rows.last(), QDateTime::currentSecsSinceEpoch()));
     if (!m_timer.isActive())
         scheduleTick();
 }
@@ -36,7 +37,7 @@ void OtpRows::clear()
 void OtpRows::refresh(qint64 unixTime)
 {
     for (const Row& row : qAsConst(m_rows))
-        row.item->setText(ValueColumn, rowText(row.keyText, unixTime, row.secretShown));
+        row.item->setText(ValueColumn, textOf(row, unixTime));
 }
 
 void OtpRows::tick()
@@ -52,22 +53,22 @@ void OtpRows::scheduleTick()
     m_timer.start(int(1000 - now % 1000) + 5);
 }
 
-QString OtpRows::rowText(const QString& keyText, qint64 unixTime, bool secretShown)
+QString OtpRows::textOf(const Row& row, qint64 unixTime)
 {
-    QString problem;
-    const OtpKey key = OtpKey::parse(keyText, &problem);
+    const OtpKey& key = row.key;
     if (!key.isValid()) {
         // A value that did not decipher says so, as every other field does.
         const QString unreadable = QCoreApplication::translate("", "(unreadable)");
-        return keyText == unreadable || secretShown ? keyText : tr("(not a usable key)");
+        return row.keyText == unreadable || row.secretShown ? row.keyText
+                                                            : tr("(not a usable key)");
     }
     QString text = key.kind() == OtpKey::Kind::Hotp
                        ? tr("Next code")
                        : tr("%1 · %2 s")
                              .arg(OneTimePassword::grouped(OneTimePassword::atTime(key, unixTime)))
                              .arg(OneTimePassword::secondsLeft(key, unixTime));
-    if (secretShown)
-        text += QStringLiteral("   ") + keyText;
+    if (row.secretShown)
+        text += QStringLiteral("   ") + row.keyText;
     return text;
 }
 

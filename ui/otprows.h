@@ -29,8 +29,6 @@ public:
     void refresh(qint64 unixTime);
     bool isRunning() const { return m_timer.isActive(); }
 
-    // What a row shows for keyText at unixTime.
-    static QString rowText(const QString& keyText, qint64 unixTime, bool secretShown);
     // The code to copy for keyText at unixTime (a counter-based key's at its
     // counter), with, for a time-based key, how many seconds it stays valid;
     // empty when keyText is not a usable key.
@@ -40,12 +38,16 @@ public:
     static QString afterUse(const QString& keyText);
 
 private:
+    // A followed row and its key, read once when the row is added.
     struct Row
     {
         QTreeWidgetItem* item;
         QString keyText;
+        OtpKey key;
         bool secretShown;
     };
+    // What row shows at unixTime.
+    static QString textOf(const Row& row, qint64 unixTime);
     void tick();
     void scheduleTick();
 
