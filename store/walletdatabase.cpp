@@ -725,13 +725,15 @@ QByteArray WalletDatabase::encrypt(const QString& plaintext, const QByteArray& p
     return m_cipher ? m_cipher->encrypt(plaintext, place, &ok) : QByteArray();
 }
 
-QString WalletDatabase::decrypt(const QByteArray& value, const QByteArray& place) const
+QString WalletDatabase::decrypt(const QByteArray& value, const QByteArray& place, bool* ok) const
 {
+    bool opened = false;
+    const QString plaintext = m_cipher ? m_cipher->decrypt(value, place, &opened) : QString();
+    if (ok)
+        *ok = opened;
     if (!m_cipher)
         return {};
-    bool ok = false;
-    const QString plaintext = m_cipher->decrypt(value, place, &ok);
-    return ok ? plaintext : QCoreApplication::translate("", "(unreadable)");
+    return opened ? plaintext : QCoreApplication::translate("", "(unreadable)");
 }
 
 bool WalletDatabase::write(const QString& now, Touch touch, const std::function<bool()>& body)

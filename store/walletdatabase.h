@@ -113,8 +113,8 @@ public:
     QByteArray encrypt(const QString& plaintext, const QByteArray& place) const;
     // The plaintext of value stored at place; a value that does not open
     // under the held key there reads as "(unreadable)", never as the bytes
-    // it deciphers to.
-    QString decrypt(const QByteArray& value, const QByteArray& place) const;
+    // it deciphers to, and ok (when given) is false.
+    QString decrypt(const QByteArray& value, const QByteArray& place, bool* ok = nullptr) const;
 
     // Item tree
     ItemRecord getItem(const QString& id);
@@ -156,6 +156,20 @@ public:
     // Every live item and folder (the root's row included), in one read,
     // without their times.
     QList<ItemRecord> listLiveItems();
+    // One page of a whole-wallet read made in steps, so that a long read
+    // never holds the window up: the live items and folders whose ids follow
+    // afterId (at most limit, in id order, without their times), and the
+    // live fields of those items, with their change times, that wanted
+    // takes by their label (the others are not deciphered). Fields that do
+    // not open under the held key go to unreadable, not to fields.
+    struct LivePage
+    {
+        QList<ItemRecord> items;
+        QList<QPair<QString, FieldRecord>> fields;
+        QList<QPair<QString, FieldRecord>> unreadable;
+    };
+    LivePage readLivePage(const QString& afterId, int limit,
+                          const std::function<bool(const LabelRecord&)>& wanted);
     // Makes the root of a new wallet, protected in format, and the samples.
     void initialiseWallet(const QString& password,
                           WalletProtection::Format format = WalletProtection::Format::Original);
@@ -259,6 +273,8 @@ private:
     LabelRecord cachedLabel(const QString& type, QHash<QString, LabelRecord>* labels);
     QString unusedId(int length, const std::function<bool(const QString&)>& taken);
     ItemRecord itemFromRow(const RowReader& row) const;
+    // A row of item_id, parent_id, name, icon and folder, times left out.
+    ItemRecord liveItemFromQuery(const QSqlQuery& query) const;
     // Reads a field row; labels caches the labels already read for this listing.
     FieldRecord fieldFromRow(const RowReader& row, QHash<QString, LabelRecord>* labels);
     LabelRecord labelFromRow(const RowReader& row) const;

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -95,6 +96,62 @@ QList<QPair<QString, FieldRecord>> WalletDatabase::listLiveFields()
         fields.append({itemId, record});
     }
     return fields;
+}
+
+WalletDatabase::LivePage
+WalletDatabase::readLivePage(const QString& afterId, int limit,
+                             const std::function<bool(const LabelRecord&)>& wanted)
+{
+    LivePage page;
+    // A null text would be bound as NULL, which no id follows.
+    const QString after = afterId.isNull() ? QStringLiteral("") : afterId;
+    QSqlQuery items;
+    items.setForwardOnly(true);
+    if (!prepareBound(
+            items,
+            QStringLiteral("SELECT item_id, parent_id, name, icon, folder FROM "
+                           "kelvaron_items WHERE deleted=0 AND item_id > :afterValue "
+                           "ORDER BY item_id LIMIT :limitValue ;"),
+            {{QStringLiteral(":afterValue"), after}, {QStringLiteral(":limitValue"), limit}}) ||
+        !items.exec())
+        return page;
+    QSet<QString> live;
+    while (items.next()) {
+        page.items.append(liveItemFromQuery(items));
+        live.insert(page.items.constLast().itemId);
+    }
+    if (page.items.isEmpty())
+        return page;
+    // The fields of the page's items: those of a deleted item in the same
+    // range of ids are passed over.
+    QSqlQuery fields;
+    fields.setForwardOnly(true);
+    if (!prepareBound(fields,
+                      QStringLiteral("SELECT item_id, field_id, type, value, change_timestamp "
+                                     "FROM kelvaron_fields WHERE deleted='0' AND item_id > "
+                                     ":afterValue AND item_id <= :lastValue ORDER BY item_id, "
+                                     "sort_weight ;"),
+                      {{QStringLiteral(":afterValue"), after},
+                       {QStringLiteral(":lastValue"), page.items.constLast().itemId}}) ||
+        !fields.exec())
+        return page;
+    QHash<QString, LabelRecord> labels;
+    while (fields.next()) {
+        const RowReader row(fields);
+        const QString itemId = row.text(QStringLiteral("item_id"));
+        FieldRecord record;
+        record.type = row.text(QStringLiteral("type"));
+        record.label = cachedLabel(record.type, &labels);
+        if (!live.contains(itemId) || !wanted(record.label))
+            continue;
+        record.fieldId = row.text(QStringLiteral("field_id"));
+        bool ok = false;
+        record.value = decrypt(row.bytes(QStringLiteral("value")),
+                               fieldPlace(itemId, record.fieldId, record.type), &ok);
+        record.changeTimestamp = row.timestamp(QStringLiteral("change_timestamp"));
+        (ok ? page.fields : page.unreadable).append({itemId, record});
+    }
+    return page;
 }
 
 bool WalletDatabase::saveField(const QString& type, const QString& value, const QString& itemId,

@@ -279,16 +279,20 @@ QList<ItemRecord> WalletDatabase::listLiveItems()
     query.setForwardOnly(true);
     query.exec(QStringLiteral(
         "SELECT item_id, parent_id, name, icon, folder FROM kelvaron_items WHERE deleted=0 "));
-    while (query.next()) {
-        ItemRecord record;
-        record.itemId = query.value(0).toString();
-        record.parentId = query.value(1).toString();
-        record.name = decrypt(query.value(2).toByteArray(), itemNamePlace(record.itemId));
-        record.icon = readPlain(query.value(3).toByteArray(), itemIconPlace(record.itemId));
-        record.folder = query.value(4).toInt() != 0;
-        items.append(record);
-    }
+    while (query.next())
+        items.append(liveItemFromQuery(query));
     return items;
+}
+
+ItemRecord WalletDatabase::liveItemFromQuery(const QSqlQuery& query) const
+{
+    ItemRecord record;
+    record.itemId = query.value(0).toString();
+    record.parentId = query.value(1).toString();
+    record.name = decrypt(query.value(2).toByteArray(), itemNamePlace(record.itemId));
+    record.icon = readPlain(query.value(3).toByteArray(), itemIconPlace(record.itemId));
+    record.folder = query.value(4).toInt() != 0;
+    return record;
 }
 
 QString WalletDatabase::itemPath(const QString& id)
