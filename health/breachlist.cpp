@@ -72,13 +72,15 @@ QString BreachList::shapeProblem() const
     const Line first = lineAt(0);
     if (first.breaches < 0 && parse(readAt(0, MaxLine), 0, 0).hash.size() == NtlmHexLength)
         return tr("This is the NTLM list of breached passwords: choose the SHA-1 list.");
-    const Line last = lineAt(lastLineStart());
+    const qint64 lastStart = lastLineStart();
+    const Line last = lineAt(lastStart);
     if (first.breaches < 0 || last.breaches < 0)
         return tr("This file is not a list of breached passwords: each line must be a SHA-1 "
                   "hash in hex, a colon and a count.");
     QByteArray previous = first.hash;
     for (int i = 1; i <= Samples; ++i) {
-        const Line line = i < Samples ? lineAfter(m_size / Samples * i) : last;
+        const qint64 offset = m_size / Samples * i;
+        const Line line = offset < lastStart ? lineAfter(offset) : last;
         if (line.breaches < 0)
             return tr("This file is not a list of breached passwords: each line must be a "
                       "SHA-1 hash in hex, a colon and a count.");

@@ -53,7 +53,9 @@ bool HealthInput::readStep(WalletDatabase* db, int pageSize)
 {
     if (m_complete)
         return true;
-    WalletDatabase::LivePage page = db->readLivePage(m_lastId, pageSize, &HealthInput::isExamined);
+    WalletDatabase::LivePage page = db->readLivePage(
+        m_lastId, pageSize,
+        m_scope == Scope::Report ? &HealthInput::isExamined : &HealthInput::isExpiry);
     for (const ItemRecord& item : page.items)
         m_items.insert(item.itemId, {item.parentId, item.name, item.icon, item.folder});
     m_fields.append(page.fields);

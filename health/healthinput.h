@@ -26,7 +26,18 @@ public:
     };
     using Field = QPair<QString, FieldRecord>; // the item's id and the field
 
+    // What is read: every field the report examines, or only the
+    // expiration dates (what the notice at unlock needs; no password is
+    // deciphered for it).
+    enum class Scope
+    {
+        Report,
+        Expiries
+    };
+    explicit HealthInput(Scope scope = Scope::Report) : m_scope(scope) {}
     ~HealthInput() { wipe(); }
+    HealthInput(const HealthInput&) = delete;
+    HealthInput& operator=(const HealthInput&) = delete;
 
     // Reads the next page; true once everything has been read.
     bool readStep(WalletDatabase* db, int pageSize = 200);
@@ -52,6 +63,7 @@ private:
     QHash<QString, Item> m_items;
     QList<Field> m_fields;
     QList<Field> m_unreadable;
+    Scope m_scope;
     QString m_lastId;
     bool m_complete = false;
 };

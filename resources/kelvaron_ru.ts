@@ -1230,6 +1230,29 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     </message>
 </context>
 <context>
+    <name>BreachList</name>
+    <message>
+        <source>The breached-password list %1 cannot be read.</source>
+        <translation>Список утёкших паролей %1 не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>The breached-password list is empty.</source>
+        <translation>Список утёкших паролей пуст.</translation>
+    </message>
+    <message>
+        <source>This is the NTLM list of breached passwords: choose the SHA-1 list.</source>
+        <translation>Это список утёкших паролей в формате NTLM: выберите список SHA-1.</translation>
+    </message>
+    <message>
+        <source>This file is not a list of breached passwords: each line must be a SHA-1 hash in hex, a colon and a count.</source>
+        <translation>Этот файл — не список утёкших паролей: каждая строка должна содержать хеш SHA-1 в шестнадцатеричном виде, двоеточие и число.</translation>
+    </message>
+    <message>
+        <source>The breached-password list is not sorted by hash: download the list ordered by hash.</source>
+        <translation>Список утёкших паролей не упорядочен по хешу: скачайте список, упорядоченный по хешу.</translation>
+    </message>
+</context>
+<context>
     <name>EditItemFolder</name>
     <message>
         <source>Kelvaron Desktop</source>
@@ -1321,6 +1344,124 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>The wallet was exported to %1, readable by you only.</source>
         <translation>Кошелёк экспортирован в %1; файл доступен для чтения только вам.</translation>
+    </message>
+</context>
+<context>
+    <name>ExpiryNotice</name>
+    <message>
+        <source>%1 expiration dates have passed or come within 30 days: &lt;a href=&quot;health&quot;&gt;Wallet health&lt;/a&gt;</source>
+        <translation>Сроков действия, истёкших или истекающих в ближайшие 30 дней: %1. &lt;a href=&quot;health&quot;&gt;Здоровье кошелька&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>HealthDialog</name>
+    <message>
+        <source>Wallet health</source>
+        <translation>Здоровье кошелька</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Проблема</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Reading the wallet...</source>
+        <translation>Чтение кошелька...</translation>
+    </message>
+    <message>
+        <source>Checking passwords...</source>
+        <translation>Проверка паролей...</translation>
+    </message>
+    <message>
+        <source>Checking passwords and looking them up in the breached-password list...</source>
+        <translation>Проверка паролей и поиск их в списке утёкших паролей...</translation>
+    </message>
+    <message>
+        <source>No problems found.</source>
+        <translation>Проблем не найдено.</translation>
+    </message>
+    <message>
+        <source>%1 problems found in %2 items.</source>
+        <translation>Найдено проблем: %1, в записях: %2.</translation>
+    </message>
+    <message>
+        <source>This report is partial: %1 fields could not be read.</source>
+        <translation>Отчёт неполон: не удалось прочитать полей: %1.</translation>
+    </message>
+    <message>
+        <source>This report is partial: %1 passwords could not be looked up, because the breached-password list could not be read to its end.</source>
+        <translation>Отчёт неполон: не удалось проверить паролей: %1, потому что список утёкших паролей не удалось дочитать до конца.</translation>
+    </message>
+    <message>
+        <source>Breaches were not checked: %1</source>
+        <translation>Утечки не проверялись: %1</translation>
+    </message>
+    <message>
+        <source>This field cannot be read: the wallet file may be damaged</source>
+        <translation>Это поле не удаётся прочитать: файл кошелька, возможно, повреждён</translation>
+    </message>
+    <message>
+        <source>Password found in known data breaches (%1 times)</source>
+        <translation>Пароль найден в известных утечках данных (%1 раз)</translation>
+    </message>
+    <message>
+        <source>The same as the master password</source>
+        <translation>Совпадает с главным паролем</translation>
+    </message>
+    <message>
+        <source>Expired on %1</source>
+        <translation>Срок истёк %1</translation>
+    </message>
+    <message>
+        <source>Weak password (about 10^%1 guesses)</source>
+        <translation>Слабый пароль (около 10^%1 попыток)</translation>
+    </message>
+    <message>
+        <source>Password used by %1 items</source>
+        <translation>Пароль используется в записях: %1</translation>
+    </message>
+    <message>
+        <source>Expires on %1</source>
+        <translation>Срок истекает %1</translation>
+    </message>
+    <message>
+        <source>Empty password</source>
+        <translation>Пустой пароль</translation>
+    </message>
+    <message>
+        <source>The previous password is the same as this one</source>
+        <translation>Предыдущий пароль совпадает с этим</translation>
+    </message>
+    <message>
+        <source>Password unchanged since %1</source>
+        <translation>Пароль не менялся с %1</translation>
+    </message>
+    <message>
+        <source>Excluded from the report</source>
+        <translation>Исключено из отчёта</translation>
+    </message>
+    <message>
+        <source>Change...</source>
+        <translation>Изменить...</translation>
+    </message>
+    <message>
+        <source>Include in the report</source>
+        <translation>Включить в отчёт</translation>
+    </message>
+    <message>
+        <source>Exclude from the report</source>
+        <translation>Исключить из отчёта</translation>
     </message>
 </context>
 <context>
@@ -1997,6 +2138,10 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <source>Replace the wallet with the one in a backup archive (a safety backup is kept)</source>
         <translation>Заменить кошелёк тем, что лежит в архиве резервной копии (страховочная копия сохраняется)</translation>
     </message>
+    <message>
+        <source>Wallet &amp;health...</source>
+        <translation>&amp;Здоровье кошелька...</translation>
+    </message>
 </context>
 <context>
     <name>MoveToDialog</name>
@@ -2235,6 +2380,42 @@ the Tormelin Development Team</source>
     <message>
         <source>lock the app when its window is minimised</source>
         <translation>блокировать приложение, когда его окно свёрнуто</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Здоровье</translation>
+    </message>
+    <message>
+        <source>Breached-password list (the SHA-1 list, ordered by hash)</source>
+        <translation>Список утёкших паролей (список SHA-1, упорядоченный по хешу)</translation>
+    </message>
+    <message>
+        <source>none: breaches are not checked</source>
+        <translation>не задан: утечки не проверяются</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Passwords are looked up in the file on this computer; nothing is sent anywhere.</source>
+        <translation>Пароли ищутся в файле на этом компьютере; ничего никуда не отправляется.</translation>
+    </message>
+    <message>
+        <source>months after which an unchanged password is reported as old</source>
+        <translation>через сколько месяцев неизменный пароль считается старым</translation>
+    </message>
+    <message>
+        <source>Select the breached-password list</source>
+        <translation>Выберите список утёкших паролей</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>List not used</source>
+        <translation>Список не принят</translation>
     </message>
 </context>
 <context>

@@ -33,12 +33,10 @@ QString kindName(HealthFinding::Kind kind)
     return QString::fromLatin1(names[int(kind)]);
 }
 
-HealthInput readWallet()
+void readWallet(HealthInput* input)
 {
-    HealthInput input;
-    while (!input.readStep(db(), 3)) {
+    while (!input->readStep(db(), 3)) {
     }
-    return input;
 }
 
 // Lines "HASH:count" for the list files: the hashes of passwords (counts
@@ -133,7 +131,8 @@ void TestHealth::initTestCase()
 
 HealthReport TestHealth::analyse(const QSet<QString>& excluded, const BreachList* list)
 {
-    const HealthInput input = readWallet();
+    HealthInput input;
+    readWallet(&input);
     HealthOptions options;
     options.today = Today;
     options.masterFields = MasterPasswordUse::matchingFields(input);

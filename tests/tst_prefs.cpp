@@ -1,10 +1,13 @@
+#include "modaldriver.h"
 #include "prefs.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
@@ -21,6 +24,8 @@ private slots:
     void changesAreWrittenAtOnce();
     void storedIntervalIsClamped_data();
     void storedIntervalIsClamped();
+    void breachListIsCheckedBeforeItIsKept_data();
+    void breachListIsCheckedBeforeItIsKept();
 };
 
 void TestPrefs::freshInstallationShowsDefaults()
@@ -28,10 +33,13 @@ void TestPrefs::freshInstallationShowsDefaults()
     Prefs prefs(nullptr);
     QCOMPARE(prefs.windowTitle(), QStringLiteral("Kelvaron Preferences"));
     auto* tabs = prefs.findChild<QTabWidget*>("tabWidget");
-    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->tabText(2), QStringLiteral("Synchronization"));
     QCOMPARE(tabs->tabText(3), QStringLiteral("Wallet"));
+    QCOMPARE(tabs->tabText(4), QStringLiteral("Health"));
+    QVERIFY(prefs.findChild<QLineEdit*>("lineEditBreachList")->text().isEmpty());
+    QCOMPARE(prefs.findChild<QSpinBox*>("spinBoxOldMonths")->value(), 12);
     QVERIFY(prefs.findChild<QCheckBox*>("checkBoxAutoLock")->isChecked());
     QCOMPARE(prefs.findChild<QSpinBox*>("spinBox")->value(), 10);
     QVERIFY(prefs.findChild<QLineEdit*>("lineEditBackupPath")->text().isEmpty());
@@ -92,6 +100,43 @@ void TestPrefs::storedIntervalIsClamped()
     Prefs prefs(nullptr);
     QCOMPARE(prefs.findChild<QSpinBox*>("spinBox")->value(), shown);
     QCOMPARE(QSettings().value("General/autolockinterval").toInt(), after);
+}
+
+void TestPrefs::breachListIsCheckedBeforeItIsKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a sorted list") << QByteArray("0000000A0B0C0D0E0F000000000000000000000A:3\r\n"
+                                                 "7C4A8D09CA3762AF61E59520943DC26494F8941B:9\r\n")
+                                   << true;
+    QTest::newRow("not a list") << QByteArray("hello\r\n") << false;
+}
+
+void TestPrefs::breachListIsCheckedBeforeItIsKept()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, kept);
+    const QString path = QDir::temp().filePath("pwned.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    Prefs prefs(nullptr);
+    ModalDriver driver;
+    driver.expect("QFileDialog", [path](QWidget* dialog) {
+        static_cast<QFileDialog*>(dialog)->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    if (!kept)
+        driver.expectMessage();
+    QTest::mouseClick(prefs.findChild<QPushButton*>("pushButtonBreachList"), Qt::LeftButton);
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.unexpected().join(',')));
+    QCOMPARE(QSettings().value("health/breachlist").toString(), kept ? path : QString());
+    QCOMPARE(prefs.findChild<QLineEdit*>("lineEditBreachList")->text(), kept ? path : QString());
+    if (!kept)
+        QVERIFY(driver.seen().at(1).text.startsWith("This file is not a list"));
+    QTest::mouseClick(prefs.findChild<QPushButton*>("pushButtonClearBreachList"), Qt::LeftButton);
+    QVERIFY(!QSettings().contains("health/breachlist"));
 }
 
 KELVARON_TEST_MAIN(TestPrefs)

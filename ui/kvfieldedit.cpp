@@ -370,6 +370,12 @@ void KVFieldEdit::fieldSelected()
     accept();
 }
 
+void KVFieldEdit::showGenerator()
+{
+    if (!m_panelOpen && !ui->pushButtonPassSettings->isHidden())
+        on_pushButtonPassSettings_clicked();
+}
+
 void KVFieldEdit::on_pushButtonPassSettings_clicked()
 {
     m_panelOpen = !m_panelOpen;

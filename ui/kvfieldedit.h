@@ -22,6 +22,8 @@ class KVFieldEdit : public QDialog
 public:
     KVFieldEdit(const QString& itemId, const QString& fieldId, QWidget* parent);
     ~KVFieldEdit() override;
+    // Opens the password generator's panel, for a password field.
+    void showGenerator();
 
 public slots:
     void currentIndexChanged(int index);

@@ -5,8 +5,10 @@
 #include "edititemfolder.h"
 #include "ensurebackupfolder.h"
 #include "exchangecommands.h"
+#include "expirynotice.h"
 #include "fittofont.h"
 #include "formatfieldvalue.h"
+#include "healthdialog.h"
 #include "iconcatalogue.h"
 #include "kelvaronconfig.h"
 #include "kvchangepassword.h"
@@ -17,6 +19,7 @@
 #include "labels.h"
 #include "lockcloser.h"
 #include "mainwindowlayout.h"
+#include "masterpassworduse.h"
 #include "movetodialog.h"
 #include "openaddress.h"
 #include "otprows.h"
@@ -150,6 +153,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->treeWidget->setFocus();
     selectTreeItem(RootItemId);
     m_searchBar->prepare();
+    m_expiryNotice->start();
     applyTrayPreference();
     showProtection();
 }
@@ -178,6 +182,9 @@ void MainWindow::setUpSearch()
 {
     m_searchBar = new SearchBar(ui->toolBar, ui->actionFind, this);
     connect(m_searchBar, &SearchBar::found, this, &MainWindow::showSearchResults);
+    m_expiryNotice = new ExpiryNotice(statusBar());
+    connect(m_expiryNotice, &ExpiryNotice::reportRequested, this,
+            &MainWindow::on_actionHealth_triggered);
     connect(m_searchBar, &SearchBar::left, this, &MainWindow::leaveSearch);
     connect(m_searchBar, &SearchBar::optionsChanged, this, [this] {
         if (m_searching)
@@ -966,6 +973,8 @@ void MainWindow::lockWindow()
     // Nothing deciphered outlives the lock: the search index is wiped.
     m_searching = false;
     m_searchBar->wipe();
+    m_expiryNotice->clear();
+    MasterPasswordUse::wipe();
     WalletDatabase::instance()->lock();
     // Ids only, nothing deciphered: the unlock comes back to the same place.
     m_treeState.capture(ui->treeWidget);
@@ -993,6 +1002,7 @@ void MainWindow::showUnlocked()
     if (!selectTreeItem(m_treeState.currentId()))
         selectTreeItem(RootItemId);
     m_searchBar->prepare();
+    m_expiryNotice->start();
     showProtection();
     if (!m_closedByLock.isEmpty())
         statusBar()->showMessage(
@@ -1228,6 +1238,15 @@ void MainWindow::on_actionLabels_triggered()
 {
     DialogFrame frame(this);
     labels dialog(nullptr);
+    dialog.exec();
+}
+
+void MainWindow::on_actionHealth_triggered()
+{
+    DialogFrame frame(this);
+    HealthDialog dialog(nullptr);
+    connect(&dialog, &HealthDialog::itemChanged, this,
+            [this](const QString& itemId) { showChanged(itemId, selectedTreeId()); });
     dialog.exec();
 }
 

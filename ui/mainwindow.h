@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
+class ExpiryNotice;
 class LockCloser;
 class OtpRows;
 class ProtectionBar;
@@ -82,6 +83,7 @@ private slots:
     void on_actionPreferences_triggered();
     void on_actionBackup_triggered();
     void on_actionLabels_triggered();
+    void on_actionHealth_triggered();
     void on_actionAbout_triggered();
     void on_actionRestore_triggered();
     void on_actionImport_triggered();
@@ -181,6 +183,7 @@ private:
     // 1970), for the status bar; 0 when the last copy was no such code.
     qint64 m_codeValidUntil = 0;
     SearchBar* m_searchBar = nullptr;
+    ExpiryNotice* m_expiryNotice = nullptr;
     bool m_searching = false;
     QHash<QString, QIcon> m_rowIcons;
     IdleLock* m_idleLock = nullptr;

@@ -1,6 +1,8 @@
 #include "prefs.h"
 
+#include "breachlist.h"
 #include "fittofont.h"
+#include "kvcustommessage.h"
 #include "settingskeys.h"
 #include "ui_prefs.h"
 #include "walletdatabase.h"
@@ -45,6 +47,10 @@ Prefs::Prefs(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Prefs>(
     ui->spinBox->setValue(autoLockMinutes());
     ui->spinBoxClipboard->setValue(clipboardClearSeconds());
     ui->lineEditBackupPath->setText(settings.value(BackupPath, QString()).toString());
+    ui->lineEditBreachList->setText(settings.value(BreachListPath, QString()).toString());
+    ui->spinBoxOldMonths->setValue(settings.value(OldMonths, OldMonthsDefault).toInt());
+    connect(ui->spinBoxOldMonths, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [](int months) { QSettings().setValue(OldMonths, months); });
     if (const WalletDatabase* db = WalletDatabase::instance())
         ui->labelProtection->setText(db->protection().description());
 }
@@ -89,4 +95,27 @@ void Prefs::on_pushButtonPath_clicked()
 void Prefs::on_spinBoxClipboard_valueChanged(int arg1)
 {
     QSettings().setValue(SettingsKeys::ClipboardClear, arg1);
+}
+
+void Prefs::on_pushButtonBreachList_clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Select the breached-password list"),
+        QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+        tr("Text files (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    BreachList list;
+    if (!list.open(path)) {
+        KVCustomMessage::ask(tr("List not used"), list.problem(), true, KVCustomMessage::ButtonsOk);
+        return;
+    }
+    ui->lineEditBreachList->setText(path);
+    QSettings().setValue(SettingsKeys::BreachListPath, path);
+}
+
+void Prefs::on_pushButtonClearBreachList_clicked()
+{
+    ui->lineEditBreachList->clear();
+    QSettings().remove(SettingsKeys::BreachListPath);
 }

@@ -7,7 +7,8 @@ namespace Ui {
 class Prefs;
 }
 
-// The preferences: auto-lock and its interval, and the backup folder. Every
+// The preferences: auto-lock and its interval, the backup folder, and what
+// the health report checks against. Every
 // change is written to the settings at once.
 class Prefs : public QDialog
 {
@@ -23,6 +24,9 @@ private slots:
     void on_spinBoxClipboard_valueChanged(int arg1);
     void on_pushButtonPath_clicked();
     void on_checkBoxShowInTray_stateChanged(int arg1);
+    // The breached-password list is checked before it is kept.
+    void on_pushButtonBreachList_clicked();
+    void on_pushButtonClearBreachList_clicked();
 
 private:
     std::unique_ptr<Ui::Prefs> ui;

@@ -28,6 +28,11 @@ inline const QString Splitter = QStringLiteral("General/splitter");
 inline const QString UpgradeDismissed = QStringLiteral("General/upgradedismissed");
 inline const QString SearchPasswords = QStringLiteral("General/searchpasswords");
 inline const QString BackupPath = QStringLiteral("backup/backup_path");
+// The wallet-health report: the downloaded breached-password list, the age
+// at which a password is old, and the ids of the items left out.
+inline const QString BreachListPath = QStringLiteral("health/breachlist");
+inline const QString OldMonths = QStringLiteral("health/oldmonths");
+inline const QString HealthExcluded = QStringLiteral("health/excluded");
 inline const QString UpperCase = QStringLiteral("password/uppercase");
 inline const QString LowerCase = QStringLiteral("password/lowercase");
 inline const QString Digits = QStringLiteral("password/digits");
@@ -44,6 +49,9 @@ inline QString smartPass(const QString& itemId)
 constexpr bool StayOnTopDefault = false;
 constexpr bool AutoLockDefault = true;
 constexpr bool SearchPasswordsDefault = false;
+constexpr int OldMonthsDefault = 12;
+constexpr int OldMonthsMinimum = 1;
+constexpr int OldMonthsMaximum = 120;
 constexpr int AutoLockIntervalDefault = 10;
 constexpr int AutoLockIntervalMinimum = 1;
 constexpr int AutoLockIntervalMaximum = 120;

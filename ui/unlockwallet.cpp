@@ -4,6 +4,7 @@
 #include "busycursor.h"
 #include "kvcustommessage.h"
 #include "kvrestoredialog.h"
+#include "masterpassworduse.h"
 #include "rollbackguard.h"
 #include "walletdatabase.h"
 
@@ -29,7 +30,11 @@ bool unlockWallet(const QString& password)
 {
     WalletDatabase* db = WalletDatabase::instance();
     const BusyCursor busy(db->protection().isStrong());
-    return db->checkPassword(password);
+    if (!db->checkPassword(password))
+        return false;
+    // While the typed password is at hand: which items reuse it.
+    MasterPasswordUse::record(db, password);
+    return true;
 }
 
 void rememberWriteCounter()

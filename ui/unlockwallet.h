@@ -5,7 +5,8 @@
 class KVCustomMessage;
 
 // Whether password opens the wallet (and holds its key when it does), with
-// the busy cursor while a strongly protected wallet derives its key.
+// the busy cursor while a strongly protected wallet derives its key. The
+// health report learns there which items reuse the master password.
 bool unlockWallet(const QString& password);
 
 // What becomes of a wallet the password has just opened, once the user has
