@@ -60,7 +60,8 @@ void writeList(const QString& path, const QStringList& passwords)
     for (; next < known.size(); ++next)
         std::fprintf(out, "%s:%d\r\n", known[next].constData(), 1000 + next);
     std::fclose(out);
-    QFile::rename(path + ".part", path);
+    // Replaces the old list, as QFile::rename would not.
+    std::rename(QFile::encodeName(path + ".part").constData(), QFile::encodeName(path).constData());
 }
 
 void writeKeePassXml(const QString& path, const HealthInput& input)
@@ -115,17 +116,9 @@ struct Fixture
     }
 };
 
-std::unique_ptr<Fixture>& fixtureHolder()
-{
-    static std::unique_ptr<Fixture> instance;
-    return instance;
-}
-
 Fixture* fixture()
 {
-    if (!fixtureHolder())
-        fixtureHolder() = std::make_unique<Fixture>();
-    return fixtureHolder().get();
+    return benchFixture<Fixture>();
 }
 
 HealthOptions options()
@@ -180,5 +173,5 @@ BENCHMARK(BM_AnalysisWithBreachesColdCache)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, [] { fixtureHolder().reset(); });
+    return runBenchmarks(argc, argv, &releaseBenchFixture<Fixture>);
 }

@@ -26,18 +26,9 @@ struct Fixture
     int changes = 0;
 };
 
-// Made on first use, released before the application object ends.
-std::unique_ptr<Fixture>& fixtureHolder()
-{
-    static std::unique_ptr<Fixture> instance;
-    return instance;
-}
-
 Fixture* fixture()
 {
-    if (!fixtureHolder())
-        fixtureHolder() = std::make_unique<Fixture>();
-    return fixtureHolder().get();
+    return benchFixture<Fixture>();
 }
 
 void BM_FillTree(benchmark::State& state)
@@ -149,5 +140,5 @@ BENCHMARK(BM_UnlockStrongWallet)
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, [] { fixtureHolder().reset(); });
+    return runBenchmarks(argc, argv, &releaseBenchFixture<Fixture>);
 }

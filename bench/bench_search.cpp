@@ -22,21 +22,13 @@ struct Fixture
     BenchWallet wallet;
     SearchIndex index;
     MainWindow window;
-};
 
-std::unique_ptr<Fixture>& fixtureHolder()
-{
-    static std::unique_ptr<Fixture> instance;
-    return instance;
-}
+    Fixture() { index.build(WalletDatabase::instance()); }
+};
 
 Fixture* fixture()
 {
-    if (!fixtureHolder()) {
-        fixtureHolder() = std::make_unique<Fixture>();
-        fixtureHolder()->index.build(WalletDatabase::instance());
-    }
-    return fixtureHolder().get();
+    return benchFixture<Fixture>();
 }
 
 void BM_BuildIndex(benchmark::State& state)
@@ -82,5 +74,5 @@ BENCHMARK_CAPTURE(BM_SearchAndShow, three_words, ThreeWords)->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, [] { fixtureHolder().reset(); });
+    return runBenchmarks(argc, argv, &releaseBenchFixture<Fixture>);
 }

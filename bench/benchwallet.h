@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,28 @@ public:
 private:
     QTemporaryDir m_root;
 };
+
+// A benchmark executable's fixture of type T: made on first use, and
+// released by releaseBenchFixture<T>() (passed to runBenchmarks) while the
+// application object still exists.
+template <typename T> std::unique_ptr<T>& benchFixtureHolder()
+{
+    static std::unique_ptr<T> instance;
+    return instance;
+}
+
+template <typename T> T* benchFixture()
+{
+    std::unique_ptr<T>& holder = benchFixtureHolder<T>();
+    if (!holder)
+        holder = std::make_unique<T>();
+    return holder.get();
+}
+
+template <typename T> void releaseBenchFixture()
+{
+    benchFixtureHolder<T>().reset();
+}
 
 // Runs the benchmarks of the executable in a temporary HOME and data folder,
 // with an application object. beforeExit, when given, runs while that object

@@ -20,6 +20,6 @@ echo 3 > /proc/sys/vm/drop_caches
 start=$(date +%s.%N)
 printf '%s\n' "$password" |
     keepassxc-cli analyze -q --hibp "$dir/pwned-sorted.txt" "$dir/passwords.kdbx" |
-    grep -c "has been seen" || true
+    grep -c "has been leaked" || true
 end=$(date +%s.%N)
-echo "keepassxc-cli analyze --hibp, cold cache: $(echo "$end - $start" | bc) s"
+echo "keepassxc-cli analyze --hibp, cold cache: $(echo "$end - $start" | bc) s (the count above: passwords it found)"

@@ -39,41 +39,48 @@ void forEachParallel(int count, int threads, const std::function<void(int)>& wor
         thread.join();
 }
 
-HealthFinding findingOf(HealthFinding::Kind kind, const QString& itemId, const QString& fieldId)
+HealthFinding findingOf(HealthFinding::Kind kind, const QString& itemId, const QString& fieldId,
+                        qint64 count = 0, const QDate& date = {})
 {
     HealthFinding finding;
     finding.kind = kind;
     finding.itemId = itemId;
     finding.fieldId = fieldId;
+    finding.count = count;
+    finding.date = date;
     return finding;
 }
-
-// Every distinct password once, with the items that use it.
-struct Passwords
-{
-    QVector<QString> distinct;
-    QVector<QSet<QString>> users;
-    QHash<QString, int> indexOf;
-
-    int add(const QString& value, const QString& itemId)
-    {
-        auto found = indexOf.constFind(value);
-        if (found == indexOf.constEnd()) {
-            found = indexOf.insert(value, distinct.size());
-            distinct.append(value);
-            users.append(QSet<QString>());
-        }
-        users[*found].insert(itemId);
-        return *found;
-    }
-};
 
 // What the analysis knows of one password field.
 struct PasswordField
 {
     QString itemId;
     QString fieldId;
-    int index = 0;
+    int index = 0; // of its value in Passwords::distinct
+};
+
+// Every distinct password once, with the items that use it, and the
+// password fields of each item.
+struct Passwords
+{
+    QVector<QString> distinct;
+    QVector<QSet<QString>> users;
+    QHash<QString, int> indexOf;
+    QList<PasswordField> fields;
+    QMultiHash<QString, int> fieldsOfItem; // item id -> place in fields
+
+    void add(const QString& itemId, const FieldRecord& field)
+    {
+        auto found = indexOf.constFind(field.value);
+        if (found == indexOf.constEnd()) {
+            found = indexOf.insert(field.value, distinct.size());
+            distinct.append(field.value);
+            users.append(QSet<QString>());
+        }
+        users[*found].insert(itemId);
+        fieldsOfItem.insert(itemId, fields.size());
+        fields.append({itemId, field.fieldId, *found});
+    }
 };
 
 void addExpiry(QList<HealthFinding>* findings, const HealthInput::Field& field,
@@ -83,13 +90,76 @@ void addExpiry(QList<HealthFinding>* findings, const HealthInput::Field& field,
     if (!date.isValid())
         return;
     const qint64 days = options.today.daysTo(date);
-    if (days > options.expiringDays)
+    if (days <= options.expiringDays)
+        findings->append(
+            findingOf(days < 0 ? HealthFinding::Kind::Expired : HealthFinding::Kind::Expiring,
+                      field.first, field.second.fieldId, 0, date));
+}
+
+// What a password field shows on its own: the master password, or an age.
+void addFieldChecks(QList<HealthFinding>* findings, const HealthInput::Field& field,
+                    const HealthOptions& options)
+{
+    const FieldRecord& record = field.second;
+    if (options.masterFields.contains(MasterPasswordUse::key(field.first, record.fieldId)))
+        findings->append(
+            findingOf(HealthFinding::Kind::MasterPassword, field.first, record.fieldId));
+    const QDate changed = record.changeTimestamp.date();
+    if (changed.isValid() && changed < options.today.addMonths(-options.oldMonths))
+        findings->append(
+            findingOf(HealthFinding::Kind::Old, field.first, record.fieldId, 0, changed));
+}
+
+// What each distinct password's value shows: its strength, how many items
+// use it and, with a list, how many breaches it was seen in.
+void addValueChecks(HealthReport* report, const Passwords& passwords, const HealthOptions& options)
+{
+    const int distinct = passwords.distinct.size();
+    QVector<PasswordStrength::Estimate> strengths(distinct);
+    forEachParallel(distinct, QThread::idealThreadCount(), [&](int i) {
+        strengths[i] = PasswordStrength::estimate(passwords.distinct[i]);
+    });
+    QVector<BreachList::Count> breaches(options.breaches ? distinct : 0);
+    if (options.breaches)
+        forEachParallel(distinct, BreachThreads, [&](int i) {
+            breaches[i] = options.breaches->count(passwords.distinct[i]);
+        });
+    QList<HealthFinding>& findings = report->findings;
+    for (const PasswordField& field : passwords.fields) {
+        const PasswordStrength::Estimate& strength = strengths[field.index];
+        if (strength.score <= WeakScore) {
+            findings.append(findingOf(HealthFinding::Kind::Weak, field.itemId, field.fieldId,
+                                      strength.log10Guesses));
+            findings.last().score = strength.score;
+        }
+        const int users = passwords.users[field.index].size();
+        if (users > 1)
+            findings.append(
+                findingOf(HealthFinding::Kind::Reused, field.itemId, field.fieldId, users));
+        if (!options.breaches)
+            continue;
+        const BreachList::Count& breach = breaches[field.index];
+        if (!breach.ok)
+            ++report->uncheckedBreaches;
+        else if (breach.breaches > 0)
+            findings.append(findingOf(HealthFinding::Kind::Breached, field.itemId, field.fieldId,
+                                      breach.breaches));
+    }
+}
+
+// A previous password kept beside the same current one: the change that
+// kept it did not change anything.
+void addKeptPrevious(QList<HealthFinding>* findings, const HealthInput::Field& old,
+                     const Passwords& passwords)
+{
+    if (old.second.value.isEmpty())
         return;
-    HealthFinding finding =
-        findingOf(days < 0 ? HealthFinding::Kind::Expired : HealthFinding::Kind::Expiring,
-                  field.first, field.second.fieldId);
-    finding.date = date;
-    findings->append(finding);
+    for (const int place : passwords.fieldsOfItem.values(old.first)) {
+        const PasswordField& field = passwords.fields.at(place);
+        if (passwords.distinct[field.index] == old.second.value)
+            findings->append(
+                findingOf(HealthFinding::Kind::SameAsPrevious, field.itemId, field.fieldId));
+    }
 }
 
 } // namespace
@@ -101,12 +171,8 @@ HealthReport HealthAnalysis::analyse(const HealthInput& input, const HealthOptio
     for (const HealthInput::Field& field : input.unreadable())
         findings.append(
             findingOf(HealthFinding::Kind::Unreadable, field.first, field.second.fieldId));
-    report.partial = !input.unreadable().isEmpty();
-
     Passwords passwords;
-    QList<PasswordField> passwordFields;
     QList<const HealthInput::Field*> previous;
-    const QDate oldBefore = options.today.addMonths(-options.oldMonths);
     for (const HealthInput::Field& field : input.fields()) {
         const FieldRecord& record = field.second;
         if (HealthInput::isPreviousPassword(record.label)) {
@@ -116,71 +182,14 @@ HealthReport HealthAnalysis::analyse(const HealthInput& input, const HealthOptio
         } else if (record.value.isEmpty()) {
             findings.append(findingOf(HealthFinding::Kind::Empty, field.first, record.fieldId));
         } else {
-            passwordFields.append(
-                {field.first, record.fieldId, passwords.add(record.value, field.first)});
-            if (options.masterFields.contains(MasterPasswordUse::key(field.first, record.fieldId)))
-                findings.append(
-                    findingOf(HealthFinding::Kind::MasterPassword, field.first, record.fieldId));
-            if (record.changeTimestamp.isValid() && record.changeTimestamp.date() < oldBefore) {
-                HealthFinding old =
-                    findingOf(HealthFinding::Kind::Old, field.first, record.fieldId);
-                old.date = record.changeTimestamp.date();
-                findings.append(old);
-            }
+            passwords.add(field.first, record);
+            addFieldChecks(&findings, field, options);
         }
     }
-
-    const int distinct = passwords.distinct.size();
-    QVector<PasswordStrength::Estimate> strengths(distinct);
-    forEachParallel(distinct, QThread::idealThreadCount(), [&](int i) {
-        strengths[i] = PasswordStrength::estimate(passwords.distinct[i]);
-    });
-    QVector<BreachList::Count> breaches(options.breaches ? distinct : 0);
-    if (options.breaches)
-        forEachParallel(distinct, BreachThreads, [&](int i) {
-            breaches[i] = options.breaches->count(passwords.distinct[i]);
-        });
-
-    for (const PasswordField& field : passwordFields) {
-        const PasswordStrength::Estimate& strength = strengths[field.index];
-        if (strength.score <= WeakScore) {
-            HealthFinding weak = findingOf(HealthFinding::Kind::Weak, field.itemId, field.fieldId);
-            weak.score = strength.score;
-            weak.count = strength.log10Guesses;
-            findings.append(weak);
-        }
-        const int users = passwords.users[field.index].size();
-        if (users > 1) {
-            HealthFinding reused =
-                findingOf(HealthFinding::Kind::Reused, field.itemId, field.fieldId);
-            reused.count = users;
-            findings.append(reused);
-        }
-        if (!options.breaches)
-            continue;
-        const BreachList::Count& breach = breaches[field.index];
-        if (!breach.ok) {
-            ++report.uncheckedBreaches;
-        } else if (breach.breaches > 0) {
-            HealthFinding breached =
-                findingOf(HealthFinding::Kind::Breached, field.itemId, field.fieldId);
-            breached.count = breach.breaches;
-            findings.append(breached);
-        }
-    }
-    report.partial = report.partial || report.uncheckedBreaches > 0;
-
-    // A previous password kept beside the same current one: the change that
-    // kept it did not change anything.
-    for (const HealthInput::Field* old : previous) {
-        if (old->second.value.isEmpty())
-            continue;
-        for (const PasswordField& field : passwordFields)
-            if (field.itemId == old->first && passwords.distinct[field.index] == old->second.value)
-                findings.append(
-                    findingOf(HealthFinding::Kind::SameAsPrevious, field.itemId, field.fieldId));
-    }
-
+    addValueChecks(&report, passwords, options);
+    for (const HealthInput::Field* old : previous)
+        addKeptPrevious(&findings, *old, passwords);
+    report.partial = !input.unreadable().isEmpty() || report.uncheckedBreaches > 0;
     for (HealthFinding& finding : findings)
         finding.excluded = options.excluded.contains(finding.itemId);
     sort(&findings, input);

@@ -1,7 +1,9 @@
 #include "healthinput.h"
 
+#include "secretwipe.h"
 #include "walletdatabase.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 namespace {
@@ -11,13 +13,6 @@ const QString DateValueType = QStringLiteral("date");
 const QString PreviousPasswordCode = QStringLiteral("OLDP");
 const QString ExpiryCode = QStringLiteral("EXPD");
 constexpr int MaxDepth = 256; // a damaged file's parents may form a cycle
-
-void overwrite(QString& text)
-{
-    if (text.isDetached())
-        text.fill(QChar(0));
-    text.clear();
-}
 
 } // namespace
 
@@ -49,18 +44,29 @@ bool HealthInput::isExamined(const LabelRecord& label)
     return isPassword(label) || isPreviousPassword(label) || isExpiry(label);
 }
 
+HealthInput::LabelTest HealthInput::isWanted(Scope scope)
+{
+    switch (scope) {
+    case Scope::Expiries:
+        return &HealthInput::isExpiry;
+    case Scope::Passwords:
+        return &HealthInput::isPassword;
+    default:
+        return &HealthInput::isExamined;
+    }
+}
+
 bool HealthInput::readStep(WalletDatabase* db, int pageSize)
 {
     if (m_complete)
         return true;
-    WalletDatabase::LivePage page = db->readLivePage(
-        m_lastId, pageSize,
-        m_scope == Scope::Report ? &HealthInput::isExamined : &HealthInput::isExpiry);
+    WalletDatabase::LivePage page = db->readLivePage(m_lastId, pageSize, isWanted(m_scope));
     for (const ItemRecord& item : page.items)
         m_items.insert(item.itemId, {item.parentId, item.name, item.icon, item.folder});
     m_fields.append(page.fields);
+    // What an unreadable field reads as is no secret: it is only dropped.
     for (auto& field : page.unreadable) {
-        overwrite(field.second.value);
+        field.second.value.clear();
         m_unreadable.append(field);
     }
     if (page.items.size() < pageSize)
@@ -73,14 +79,24 @@ bool HealthInput::readStep(WalletDatabase* db, int pageSize)
 void HealthInput::wipe()
 {
     for (auto& item : m_items)
-        overwrite(item.name);
+        wipeSharedText(item.name);
     for (auto& field : m_fields)
-        overwrite(field.second.value);
+        wipeSharedText(field.second.value);
     m_items.clear();
     m_fields.clear();
     m_unreadable.clear();
     m_lastId.clear();
     m_complete = false;
+}
+
+bool HealthInput::readFor(WalletDatabase* db, int milliseconds)
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!readStep(db))
+        if (slice.elapsed() >= milliseconds)
+            return false;
+    return true;
 }
 
 QString HealthInput::pathOf(const QString& itemId) const

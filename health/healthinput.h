@@ -26,13 +26,14 @@ public:
     };
     using Field = QPair<QString, FieldRecord>; // the item's id and the field
 
-    // What is read: every field the report examines, or only the
-    // expiration dates (what the notice at unlock needs; no password is
-    // deciphered for it).
+    // What is read: every field the report examines, only the expiration
+    // dates (what the notice at unlock needs; no password is deciphered for
+    // it), or only the passwords.
     enum class Scope
     {
         Report,
-        Expiries
+        Expiries,
+        Passwords
     };
     explicit HealthInput(Scope scope = Scope::Report) : m_scope(scope) {}
     ~HealthInput() { wipe(); }
@@ -41,6 +42,9 @@ public:
 
     // Reads the next page; true once everything has been read.
     bool readStep(WalletDatabase* db, int pageSize = 200);
+    // Reads pages for about milliseconds, so that the window stays
+    // responsive; true once everything has been read.
+    bool readFor(WalletDatabase* db, int milliseconds);
     bool isComplete() const { return m_complete; }
     void wipe();
 
@@ -60,6 +64,10 @@ public:
     static bool isExpiry(const LabelRecord& label);
 
 private:
+    // The labels whose fields scope reads.
+    using LabelTest = bool (*)(const LabelRecord&);
+    static LabelTest isWanted(Scope scope);
+
     QHash<QString, Item> m_items;
     QList<Field> m_fields;
     QList<Field> m_unreadable;

@@ -31,11 +31,11 @@ QString MasterPasswordUse::key(const QString& itemId, const QString& fieldId)
 void MasterPasswordUse::record(WalletDatabase* db, const QString& password)
 {
     wipe();
-    HealthInput input;
+    HealthInput input(HealthInput::Scope::Passwords);
     while (!input.readStep(db, 1000)) {
     }
     for (const HealthInput::Field& field : input.fields())
-        if (HealthInput::isPassword(field.second.label) && sameText(field.second.value, password))
+        if (sameText(field.second.value, password))
             matches().insert(key(field.first, field.second.fieldId), field.second.changeTimestamp);
 }
 

@@ -731,9 +731,9 @@ QString WalletDatabase::decrypt(const QByteArray& value, const QByteArray& place
     const QString plaintext = m_cipher ? m_cipher->decrypt(value, place, &opened) : QString();
     if (ok)
         *ok = opened;
-    if (!m_cipher)
-        return {};
-    return opened ? plaintext : QCoreApplication::translate("", "(unreadable)");
+    if (opened || !m_cipher)
+        return plaintext;
+    return QCoreApplication::translate("", "(unreadable)");
 }
 
 bool WalletDatabase::write(const QString& now, Touch touch, const std::function<bool()>& body)

@@ -23,6 +23,8 @@
 namespace {
 
 const QString Password = QStringLiteral("correct horse");
+// The moment of every import in these tests, passed to the writer: no
+// folder name depends on the day the test runs.
 const QDateTime ImportDay(QDate(2026, 1, 2), QTime(3, 4));
 
 WalletDatabase* db()

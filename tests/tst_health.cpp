@@ -4,6 +4,7 @@
 #include "healthinput.h"
 #include "masterpassworduse.h"
 #include "testenvironment.h"
+#include "ziptestfiles.h"
 #include "walletdatabase.h"
 
 #include <algorithm>
@@ -57,15 +58,17 @@ QList<QByteArray> listLines(const QStringList& passwords, int filler)
     return lines;
 }
 
+QByteArray joined(const QList<QByteArray>& lines, const QByteArray& end)
+{
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + end;
+    return bytes;
+}
+
 QString writeList(const QString& name, const QList<QByteArray>& lines, const QByteArray& end)
 {
-    const QString path = QDir::temp().filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    for (const QByteArray& line : lines)
-        file.write(line + end);
-    return path;
+    return writeFile(QDir::temp().filePath(name), joined(lines, end));
 }
 
 } // namespace
@@ -282,19 +285,11 @@ void TestHealth::refusedLists_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("problem");
     QList<QByteArray> lines = listLines({"password1"}, 3000);
-    std::swap(lines[1000], lines[2000]);
-    QByteArray unsorted;
-    for (const QByteArray& line : lines)
-        unsorted += line + "\r\n";
-    QByteArray sorted = unsorted;
     QTest::newRow("empty") << QByteArray() << "empty";
     QTest::newRow("text") << QByteArray("Dear user,\r\nthis is not a list.\r\n") << "not a list";
     QTest::newRow("NTLM") << QByteArray("8846F7EAEE8FB117AD06BDD830B7586C:5\r\n") << "NTLM";
     std::reverse(lines.begin(), lines.end());
-    QByteArray reversed;
-    for (const QByteArray& line : lines)
-        reversed += line + "\r\n";
-    QTest::newRow("reversed") << reversed << "not sorted";
+    QTest::newRow("reversed") << joined(lines, "\r\n") << "not sorted";
     QTest::newRow("hash without count")
         << QByteArray("0000000A0B0C0D0E0F000000000000000000000A\r\n") << "not a list";
 }
@@ -303,11 +298,7 @@ void TestHealth::refusedLists()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, problem);
-    const QString path = QDir::temp().filePath("refused.txt");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();
+    const QString path = writeFile(QDir::temp().filePath("refused.txt"), content);
     BreachList list;
     QVERIFY(!list.open(path));
     QVERIFY2(list.problem().contains(problem), qPrintable(list.problem()));

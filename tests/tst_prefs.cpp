@@ -1,6 +1,7 @@
 #include "modaldriver.h"
 #include "prefs.h"
 #include "testenvironment.h"
+#include "ziptestfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,11 +117,7 @@ void TestPrefs::breachListIsCheckedBeforeItIsKept()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, kept);
-    const QString path = QDir::temp().filePath("pwned.txt");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();
+    const QString path = writeFile(QDir::temp().filePath("pwned.txt"), content);
     Prefs prefs(nullptr);
     ModalDriver driver;
     driver.expect("QFileDialog", [path](QWidget* dialog) {

@@ -1,12 +1,10 @@
 #include "expirynotice.h"
 
 #include "healthanalysis.h"
-#include "settingskeys.h"
+#include "healthdialog.h"
 #include "walletdatabase.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QSettings>
 #include <QStatusBar>
 
 namespace {
@@ -43,20 +41,13 @@ void ExpiryNotice::clear()
 
 void ExpiryNotice::readSlice()
 {
-    QElapsedTimer slice;
-    slice.start();
-    WalletDatabase* db = WalletDatabase::instance();
-    bool complete = false;
-    while (!complete && slice.elapsed() < SliceMilliseconds)
-        complete = m_input.readStep(db);
-    if (!complete) {
+    if (!m_input.readFor(WalletDatabase::instance(), SliceMilliseconds)) {
         m_slices.start();
         return;
     }
     HealthOptions options;
     options.today = QDate::currentDate();
-    const QStringList excluded = QSettings().value(SettingsKeys::HealthExcluded).toStringList();
-    options.excluded = QSet<QString>(excluded.begin(), excluded.end());
+    options.excluded = HealthDialog::excludedItems();
     int dates = 0;
     for (const HealthFinding& finding : HealthAnalysis::analyse(m_input, options).findings)
         if (!finding.excluded && (finding.kind == HealthFinding::Kind::Expired ||

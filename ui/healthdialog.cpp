@@ -8,7 +8,6 @@
 #include "viewwipe.h"
 #include "walletdatabase.h"
 
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -33,13 +32,13 @@ bool isAboutPassword(HealthFinding::Kind kind)
            kind != HealthFinding::Kind::Unreadable;
 }
 
-QSet<QString> excludedItems()
+} // namespace
+
+QSet<QString> HealthDialog::excludedItems()
 {
     const QStringList ids = QSettings().value(SettingsKeys::HealthExcluded).toStringList();
     return QSet<QString>(ids.begin(), ids.end());
 }
-
-} // namespace
 
 HealthDialog::HealthDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::HealthDialog>())
@@ -94,15 +93,10 @@ void HealthDialog::refresh()
 
 void HealthDialog::readSlice()
 {
-    QElapsedTimer slice;
-    slice.start();
-    WalletDatabase* db = WalletDatabase::instance();
-    while (slice.elapsed() < SliceMilliseconds)
-        if (m_input.readStep(db)) {
-            startAnalysis();
-            return;
-        }
-    m_slices.start();
+    if (m_input.readFor(WalletDatabase::instance(), SliceMilliseconds))
+        startAnalysis();
+    else
+        m_slices.start();
 }
 
 void HealthDialog::startAnalysis()

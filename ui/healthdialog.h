@@ -7,6 +7,7 @@
 #include <memory>
 #include <QDialog>
 #include <QFutureWatcher>
+#include <QSet>
 #include <QTimer>
 
 class QTreeWidgetItem;
@@ -31,6 +32,8 @@ public:
 
     // What a finding says, for the user.
     static QString problemText(const HealthFinding& finding);
+    // The ids of the items the user excluded from the report.
+    static QSet<QString> excludedItems();
 
 public slots:
     // Reads and analyses the wallet again.
