@@ -9,6 +9,7 @@
 #include "breachlist.h"
 #include "healthanalysis.h"
 #include "healthinput.h"
+#include "masterpassworduse.h"
 #include "walletdatabase.h"
 
 #include <algorithm>
@@ -143,6 +144,16 @@ void BM_WholeAnalysis(benchmark::State& state)
     state.counters["passwords"] = fixture()->input.fields().size();
 }
 BENCHMARK(BM_WholeAnalysis)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What unlock adds: every password compared with the master password.
+void BM_MasterPasswordCompare(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state)
+        MasterPasswordUse::record(WalletDatabase::instance(), BenchWallet::Password);
+    MasterPasswordUse::wipe();
+}
+BENCHMARK(BM_MasterPasswordCompare)->Unit(benchmark::kMillisecond);
 
 void BM_AnalysisWithBreachesColdCache(benchmark::State& state)
 {

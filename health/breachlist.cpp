@@ -70,20 +70,20 @@ QString BreachList::shapeProblem() const
     if (m_size == 0)
         return tr("The breached-password list is empty.");
     const Line first = lineAt(0);
-    if (first.breaches < 0 && parse(readAt(0, MaxLine), 0, 0).hash.size() == NtlmHexLength)
+    if (first.breaches < 0 && first.hash.size() == NtlmHexLength)
         return tr("This is the NTLM list of breached passwords: choose the SHA-1 list.");
     const qint64 lastStart = lastLineStart();
     const Line last = lineAt(lastStart);
+    const QString notAList = tr("This file is not a list of breached passwords: each line must "
+                                "be a SHA-1 hash in hex, a colon and a count.");
     if (first.breaches < 0 || last.breaches < 0)
-        return tr("This file is not a list of breached passwords: each line must be a SHA-1 "
-                  "hash in hex, a colon and a count.");
+        return notAList;
     QByteArray previous = first.hash;
     for (int i = 1; i <= Samples; ++i) {
         const qint64 offset = m_size / Samples * i;
         const Line line = offset < lastStart ? lineAfter(offset) : last;
         if (line.breaches < 0)
-            return tr("This file is not a list of breached passwords: each line must be a "
-                      "SHA-1 hash in hex, a colon and a count.");
+            return notAList;
         if (line.hash < previous)
             return tr("The breached-password list is not sorted by hash: download the list "
                       "ordered by hash.");

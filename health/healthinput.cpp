@@ -60,7 +60,11 @@ bool HealthInput::readStep(WalletDatabase* db, int pageSize)
 {
     if (m_complete)
         return true;
-    WalletDatabase::LivePage page = db->readLivePage(m_lastId, pageSize, isWanted(m_scope));
+    // Only the report shows items: the other scopes need their ids alone.
+    WalletDatabase::LivePage page =
+        db->readLivePage(m_lastId, pageSize, isWanted(m_scope),
+                         m_scope == Scope::Report ? WalletDatabase::ItemNames::Read
+                                                  : WalletDatabase::ItemNames::Skipped);
     for (const ItemRecord& item : page.items)
         m_items.insert(item.itemId, {item.parentId, item.name, item.icon, item.folder});
     m_fields.append(page.fields);

@@ -168,8 +168,15 @@ public:
         QList<QPair<QString, FieldRecord>> fields;
         QList<QPair<QString, FieldRecord>> unreadable;
     };
+    // Items may come with their ids alone, for a reader that needs no names.
+    enum class ItemNames
+    {
+        Read,
+        Skipped
+    };
     LivePage readLivePage(const QString& afterId, int limit,
-                          const std::function<bool(const LabelRecord&)>& wanted);
+                          const std::function<bool(const LabelRecord&)>& wanted,
+                          ItemNames names = ItemNames::Read);
     // Makes the root of a new wallet, protected in format, and the samples.
     void initialiseWallet(const QString& password,
                           WalletProtection::Format format = WalletProtection::Format::Original);

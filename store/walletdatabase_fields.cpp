@@ -100,7 +100,7 @@ QList<QPair<QString, FieldRecord>> WalletDatabase::listLiveFields()
 
 WalletDatabase::LivePage
 WalletDatabase::readLivePage(const QString& afterId, int limit,
-                             const std::function<bool(const LabelRecord&)>& wanted)
+                             const std::function<bool(const LabelRecord&)>& wanted, ItemNames names)
 {
     LivePage page;
     // A null text would be bound as NULL, which no id follows.
@@ -117,7 +117,13 @@ WalletDatabase::readLivePage(const QString& afterId, int limit,
         return page;
     QSet<QString> live;
     while (items.next()) {
-        page.items.append(liveItemFromQuery(items));
+        if (names == ItemNames::Read) {
+            page.items.append(liveItemFromQuery(items));
+        } else {
+            ItemRecord item;
+            item.itemId = items.value(0).toString();
+            page.items.append(item);
+        }
         live.insert(page.items.constLast().itemId);
     }
     if (page.items.isEmpty())
@@ -136,19 +142,20 @@ WalletDatabase::readLivePage(const QString& afterId, int limit,
         !fields.exec())
         return page;
     QHash<QString, LabelRecord> labels;
+    // Columns by place: most rows are passed over, and a row reader would
+    // look the layout up again for each.
     while (fields.next()) {
-        const RowReader row(fields);
-        const QString itemId = row.text(QStringLiteral("item_id"));
+        const QString itemId = fields.value(0).toString();
         FieldRecord record;
-        record.type = row.text(QStringLiteral("type"));
+        record.type = fields.value(2).toString();
         record.label = cachedLabel(record.type, &labels);
         if (!live.contains(itemId) || !wanted(record.label))
             continue;
-        record.fieldId = row.text(QStringLiteral("field_id"));
+        record.fieldId = fields.value(1).toString();
         bool ok = false;
-        record.value = decrypt(row.bytes(QStringLiteral("value")),
+        record.value = decrypt(fields.value(3).toByteArray(),
                                fieldPlace(itemId, record.fieldId, record.type), &ok);
-        record.changeTimestamp = row.timestamp(QStringLiteral("change_timestamp"));
+        record.changeTimestamp = parseTimestamp(fields.value(4).toString());
         (ok ? page.fields : page.unreadable).append({itemId, record});
     }
     return page;

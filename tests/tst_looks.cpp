@@ -1,5 +1,6 @@
 #include "about.h"
 #include "edititemfolder.h"
+#include "healthdialog.h"
 #include "importdialog.h"
 #include "importreader.h"
 #include "kvchangepassword.h"
@@ -234,6 +235,17 @@ void TestLooks::everyTextFits_data()
         auto prefs = std::make_unique<Prefs>(nullptr);
         prefs->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
         return prefs;
+    });
+    QTest::newRow("preferences-health") << dialog([] {
+        auto prefs = std::make_unique<Prefs>(nullptr);
+        prefs->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(4);
+        return prefs;
+    });
+    QTest::newRow("wallet-health") << dialog([] {
+        auto report = std::make_unique<HealthDialog>(nullptr);
+        QSignalSpy shown(report.get(), &HealthDialog::reportShown);
+        shown.wait(20000);
+        return report;
     });
     QTest::newRow("import-preview") << dialog([] {
         // A file with a line that cannot be read: the whole preview shows.
