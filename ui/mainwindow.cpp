@@ -96,6 +96,9 @@ MainWindow::MainWindow(QWidget* parent)
     ui->graphicsView->setStyleSheet(QStringLiteral("background: transparent"));
 
     setUpSearch();
+    m_expiryNotice = new ExpiryNotice(statusBar());
+    connect(m_expiryNotice, &ExpiryNotice::reportRequested, this,
+            &MainWindow::on_actionHealth_triggered);
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui->toolBar->addWidget(spacer);
@@ -182,9 +185,6 @@ void MainWindow::setUpSearch()
 {
     m_searchBar = new SearchBar(ui->toolBar, ui->actionFind, this);
     connect(m_searchBar, &SearchBar::found, this, &MainWindow::showSearchResults);
-    m_expiryNotice = new ExpiryNotice(statusBar());
-    connect(m_expiryNotice, &ExpiryNotice::reportRequested, this,
-            &MainWindow::on_actionHealth_triggered);
     connect(m_searchBar, &SearchBar::left, this, &MainWindow::leaveSearch);
     connect(m_searchBar, &SearchBar::optionsChanged, this, [this] {
         if (m_searching)
