@@ -46,12 +46,17 @@ QString socketPathFor(const QString& dataFolder)
 
 SingleInstance::SingleInstance(const QString& dataFolder)
     : m_socketPath(socketPathFor(dataFolder)), m_dataFolder(dataFolder),
-      m_lock(QDir(dataFolder).filePath(QStringLiteral("kelvaron.lock")))
+      m_lock(lockFilePath(dataFolder))
 {
     // Only a dead owner makes a lock stale, never its age: a wallet may stay
     // open for days.
     m_lock.setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+}
+
+QString SingleInstance::lockFilePath(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("kelvaron.lock"));
 }
 
 SingleInstance::~SingleInstance()

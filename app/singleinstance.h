@@ -32,6 +32,9 @@ public:
     QString problem() const { return m_problem; }
     // The socket's full path.
     QString socketPath() const { return m_socketPath; }
+    // The lock file that marks the one copy of the wallet in dataFolder;
+    // the command line holds the same lock while it writes.
+    static QString lockFilePath(const QString& dataFolder);
 
 signals:
     // A second copy was started and asks this one to come to the front.

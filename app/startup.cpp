@@ -4,7 +4,7 @@
 #include "exitsignals.h"
 #include "filesafety.h"
 #include "interfacelanguage.h"
-#include "keepassxcexport.h"
+#include "exportfile.h"
 #include "kelvaronconfig.h"
 #include "kvcustommessage.h"
 #include "kvfirststart.h"
@@ -201,7 +201,7 @@ int runStartup(QApplication& app)
     // What killed backups and restores of earlier runs left behind.
     removeStaleBackupLeftovers(startedAt);
     removeStaleRestoreFolders(startedAt);
-    KeepassxcExport::removeStaleLeftovers(startedAt);
+    ExportFile::removeStaleLeftovers(startedAt);
     if (!openWalletDatabase()) {
         showError(QCoreApplication::translate("", "General error"), initialisationFailureText());
         return 1;

@@ -2,22 +2,15 @@
 
 #include "csv.h"
 #include "csvformats.h"
+#include "exportfile.h"
 #include "formatfieldvalue.h"
-#include "leftovers.h"
 #include "otpkey.h"
-#include "privatefilewriter.h"
 #include "walletdatabase.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
-#include <QSettings>
 
 namespace {
-
-// The folder of the last export, and the start of its temporary files' names.
-const QString ExportFolderKey = QStringLiteral("General/exportfolder");
-const QString LeftoverPrefix = QStringLiteral(".kelvaron-export-");
 
 // "Label: value", the value's further lines indented so that they read as
 // its continuation.
@@ -88,20 +81,5 @@ QByteArray KeepassxcExport::build()
 
 bool KeepassxcExport::writeFile(const QString& path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    // Remembered before a byte is written: a temporary file that a kill
-    // leaves here is found and removed at the next start.
-    QSettings().setValue(ExportFolderKey, folder);
-    PrivateFileWriter partial(folder, LeftoverPrefix, QString());
-    if (!partial.open())
-        return false;
-    const QByteArray bytes = build();
-    return partial.device()->write(bytes) == bytes.size() &&
-           partial.commit(path, PrivateFileWriter::Commit::Replace);
-}
-
-void KeepassxcExport::removeStaleLeftovers(const QDateTime& startedAt)
-{
-    removeLeftoversBefore(QSettings().value(ExportFolderKey).toString(),
-                          LeftoverPrefix + QStringLiteral("*"), startedAt);
+    return ExportFile::write(path, [] { return build(); });
 }

@@ -13,11 +13,6 @@ class KeepassxcExport
 {
 public:
     static QByteArray build();
-    // Writes the file readable by its owner only, under a temporary name
-    // until every byte is on the disk; false, with nothing left behind, when
-    // it could not be written.
+    // Writes the file as ExportFile does.
     static bool writeFile(const QString& path);
-    // Removes the temporary files that exports killed before startedAt left
-    // in the folder of the last export.
-    static void removeStaleLeftovers(const QDateTime& startedAt);
 };

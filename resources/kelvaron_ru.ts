@@ -1230,6 +1230,63 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     </message>
 </context>
 <context>
+    <name>AddCommand</name>
+    <message>
+        <source>Adds an item.</source>
+        <translation>Добавляет запись.</translation>
+    </message>
+    <message>
+        <source>The new item, in an existing folder.</source>
+        <translation>Новая запись в существующей папке.</translation>
+    </message>
+    <message>
+        <source>the item could not be written: nothing changed</source>
+        <translation>запись не удалось сохранить: ничего не изменено</translation>
+    </message>
+    <message>
+        <source>Added %1 as @%2.</source>
+        <translation>Добавлено: %1 (@%2).</translation>
+    </message>
+</context>
+<context>
+    <name>AnalyzeCommand</name>
+    <message>
+        <source>Reports the wallet&apos;s weak, reused, breached, old and expiring passwords.</source>
+        <translation>Сообщает о слабых, повторяющихся, утёкших, старых и истекающих паролях кошелька.</translation>
+    </message>
+    <message>
+        <source>Checks the passwords against this breached-password list (SHA-1, sorted) instead of the one chosen in Preferences.</source>
+        <translation>Проверяет пароли по этому списку утёкших паролей (SHA-1, отсортированному) вместо выбранного в настройках.</translation>
+    </message>
+    <message>
+        <source>Breaches were not checked: %1</source>
+        <translation>Утечки не проверялись: %1</translation>
+    </message>
+    <message>
+        <source>This report is partial: some fields could not be read.</source>
+        <translation>Отчёт неполный: некоторые поля не удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>No problems found.</source>
+        <translation>Проблем не найдено.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupCommand</name>
+    <message>
+        <source>Makes a backup of the wallet.</source>
+        <translation>Создаёт резервную копию кошелька.</translation>
+    </message>
+    <message>
+        <source>no backup folder is chosen: choose one in Kelvaron&apos;s Preferences</source>
+        <translation>папка резервных копий не выбрана: выберите её в настройках Kelvaron</translation>
+    </message>
+    <message>
+        <source>the backup could not be written to %1: nothing was left behind</source>
+        <translation>резервную копию не удалось записать в %1: ничего не осталось</translation>
+    </message>
+</context>
+<context>
     <name>BreachList</name>
     <message>
         <source>The breached-password list %1 cannot be read.</source>
@@ -1250,6 +1307,185 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>The breached-password list is not sorted by hash: download the list ordered by hash.</source>
         <translation>Список утёкших паролей не упорядочен по хешу: скачайте список, упорядоченный по хешу.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipCommand</name>
+    <message>
+        <source>Copies an item&apos;s password or field to the clipboard.</source>
+        <translation>Копирует пароль или поле записи в буфер обмена.</translation>
+    </message>
+    <message>
+        <source>The item.</source>
+        <translation>Запись.</translation>
+    </message>
+    <message>
+        <source>The field to copy; the password when left out.</source>
+        <translation>Копируемое поле; если не указано — пароль.</translation>
+    </message>
+    <message>
+        <source>Clears the clipboard after &lt;seconds&gt; (0: never); the wallet&apos;s delay by default.</source>
+        <translation>Очищает буфер обмена через &lt;seconds&gt; с (0 — никогда); по умолчанию — задержка кошелька.</translation>
+    </message>
+    <message>
+        <source>Copies the current one-time password.</source>
+        <translation>Копирует текущий одноразовый пароль.</translation>
+    </message>
+    <message>
+        <source>--totp copies the one-time password: leave the label out</source>
+        <translation>--totp копирует одноразовый пароль: не указывайте поле</translation>
+    </message>
+    <message>
+        <source>The one-time password</source>
+        <translation>Одноразовый пароль</translation>
+    </message>
+    <message>
+        <source>the item has no field &quot;%1&quot;</source>
+        <translation>у записи нет поля «%1»</translation>
+    </message>
+    <message>
+        <source>%1 is on the clipboard; it is cleared after %2 s, or at Ctrl+C.</source>
+        <translation>%1 — в буфере обмена; он будет очищен через %2 с или по Ctrl+C.</translation>
+    </message>
+    <message>
+        <source>%1 is on the clipboard.</source>
+        <translation>%1 — в буфере обмена.</translation>
+    </message>
+    <message>
+        <source>The clipboard was cleared.</source>
+        <translation>Буфер обмена очищен.</translation>
+    </message>
+</context>
+<context>
+    <name>Command</name>
+    <message>
+        <source>Shows this help.</source>
+        <translation>Показывает эту справку.</translation>
+    </message>
+    <message>
+        <source>%1 takes other arguments: see kelvaron-cli %1 --help</source>
+        <translation>%1 принимает другие аргументы: см. kelvaron-cli %1 --help</translation>
+    </message>
+    <message>
+        <source>Writes one JSON document instead of lines of text.</source>
+        <translation>Выводит один документ JSON вместо строк текста.</translation>
+    </message>
+    <message>
+        <source>--%1 takes a whole number from %2 to %3</source>
+        <translation>--%1 принимает целое число от %2 до %3</translation>
+    </message>
+</context>
+<context>
+    <name>CommandList</name>
+    <message>
+        <source>no command given</source>
+        <translation>команда не указана</translation>
+    </message>
+    <message>
+        <source>no command &quot;%1&quot;</source>
+        <translation>нет команды «%1»</translation>
+    </message>
+    <message>
+        <source>Usage: kelvaron-cli COMMAND [options] [arguments]</source>
+        <translation>Использование: kelvaron-cli КОМАНДА [параметры] [аргументы]</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Команды:</translation>
+    </message>
+    <message>
+        <source>kelvaron-cli COMMAND --help tells more; man kelvaron-cli tells everything.</source>
+        <translation>kelvaron-cli КОМАНДА --help расскажет больше; man kelvaron-cli — всё.</translation>
+    </message>
+</context>
+<context>
+    <name>DbInfoCommand</name>
+    <message>
+        <source>Shows the wallet&apos;s file, protection, counts and times.</source>
+        <translation>Показывает файл кошелька, его защиту, количество записей и время изменений.</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Файл: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>Размер: %1 байт</translation>
+    </message>
+    <message>
+        <source>Wallet id: %1</source>
+        <translation>Идентификатор кошелька: %1</translation>
+    </message>
+    <message>
+        <source>Protection: %1</source>
+        <translation>Защита: %1</translation>
+    </message>
+    <message>
+        <source>Folders: %1</source>
+        <translation>Папок: %1</translation>
+    </message>
+    <message>
+        <source>Items: %1</source>
+        <translation>Записей: %1</translation>
+    </message>
+    <message>
+        <source>Fields: %1</source>
+        <translation>Полей: %1</translation>
+    </message>
+    <message>
+        <source>Deleted items and folders: %1</source>
+        <translation>Удалённых записей и папок: %1</translation>
+    </message>
+    <message>
+        <source>Last changed: %1 UTC</source>
+        <translation>Последнее изменение: %1 UTC</translation>
+    </message>
+    <message>
+        <source>format 1, original (key taken from the password, no key derivation)</source>
+        <translation>формат 1, исходный (ключ берётся из пароля без функции получения ключа)</translation>
+    </message>
+    <message>
+        <source>format 2, strong (Argon2id %1 MiB, %2 passes, %3 lanes; AES-256-GCM)</source>
+        <translation>формат 2, надёжный (Argon2id %1 МиБ, проходов: %2, потоков: %3; AES-256-GCM)</translation>
+    </message>
+    <message>
+        <source>format 3, strong and sealed (Argon2id %1 MiB, %2 passes, %3 lanes; AES-256-GCM, every value bound to its place, the whole file authenticated)</source>
+        <translation>формат 3, надёжный и запечатанный (Argon2id %1 МиБ, проходов: %2, потоков: %3; AES-256-GCM, каждое значение привязано к своему месту, весь файл заверен)</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommand</name>
+    <message>
+        <source>Changes an item&apos;s name or fields.</source>
+        <translation>Изменяет имя или поля записи.</translation>
+    </message>
+    <message>
+        <source>The item.</source>
+        <translation>Запись.</translation>
+    </message>
+    <message>
+        <source>Renames the item.</source>
+        <translation>Переименовывает запись.</translation>
+    </message>
+    <message>
+        <source>an item needs a name</source>
+        <translation>у записи должно быть имя</translation>
+    </message>
+    <message>
+        <source>nothing to change: see kelvaron-cli edit --help</source>
+        <translation>нечего изменять: см. kelvaron-cli edit --help</translation>
+    </message>
+    <message>
+        <source>the item could not be written: nothing changed</source>
+        <translation>запись не удалось сохранить: ничего не изменено</translation>
+    </message>
+    <message>
+        <source>Changed %1.</source>
+        <translation>Изменено: %1.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists already in its folder</source>
+        <translation>«%1» уже есть в этой папке</translation>
     </message>
 </context>
 <context>
@@ -1285,6 +1521,65 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>An item needs a name.</source>
         <translation>У записи должно быть название.</translation>
+    </message>
+</context>
+<context>
+    <name>EntryOptions</name>
+    <message>
+        <source>Sets the user name.</source>
+        <translation>Задаёт имя пользователя.</translation>
+    </message>
+    <message>
+        <source>Sets the web page.</source>
+        <translation>Задаёт веб-страницу.</translation>
+    </message>
+    <message>
+        <source>Sets the note.</source>
+        <translation>Задаёт заметку.</translation>
+    </message>
+    <message>
+        <source>Sets the field of that label (its name or code); repeatable.</source>
+        <translation>Задаёт поле этого типа (по имени или коду); можно повторять.</translation>
+    </message>
+    <message>
+        <source>Asks for the password on the terminal, or reads the next line of standard input.</source>
+        <translation>Спрашивает пароль в терминале или читает следующую строку стандартного ввода.</translation>
+    </message>
+    <message>
+        <source>Generates the password.</source>
+        <translation>Создаёт пароль генератором.</translation>
+    </message>
+    <message>
+        <source>-p and -g exclude each other</source>
+        <translation>-p и -g исключают друг друга</translation>
+    </message>
+    <message>
+        <source>--field takes LABEL=VALUE, not &quot;%1&quot;</source>
+        <translation>--field принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1»</translation>
+    </message>
+    <message>
+        <source>%1 takes a date as yyyy-mm-dd</source>
+        <translation>%1 принимает дату в виде гггг-мм-дд</translation>
+    </message>
+    <message>
+        <source>%1 takes a time as hh:mm</source>
+        <translation>%1 принимает время в виде чч:мм</translation>
+    </message>
+    <message>
+        <source>the wallet has no field type &quot;%1&quot;</source>
+        <translation>в кошельке нет типа поля «%1»</translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation>Пароль: </translation>
+    </message>
+    <message>
+        <source>Repeat password: </source>
+        <translation>Повторите пароль: </translation>
+    </message>
+    <message>
+        <source>the passwords differ: nothing was written</source>
+        <translation>пароли не совпадают: ничего не записано</translation>
     </message>
 </context>
 <context>
@@ -1351,6 +1646,71 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>%1 expiration dates have passed or come within 30 days: &lt;a href=&quot;health&quot;&gt;Wallet health&lt;/a&gt;</source>
         <translation>Сроков действия, истёкших или истекающих в ближайшие 30 дней: %1. &lt;a href=&quot;health&quot;&gt;Здоровье кошелька&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ExportCommand</name>
+    <message>
+        <source>Writes every folder, item and secret in plain text.</source>
+        <translation>Выводит все папки, записи и секреты открытым текстом.</translation>
+    </message>
+    <message>
+        <source>csv (KeePassXC CSV, the default) or json.</source>
+        <translation>csv (CSV KeePassXC, по умолчанию) или json.</translation>
+    </message>
+    <message>
+        <source>Writes &lt;file&gt;, readable by you alone, instead of standard output.</source>
+        <translation>Записывает &lt;file&gt;, доступный только вам, вместо стандартного вывода.</translation>
+    </message>
+    <message>
+        <source>--format takes csv or json, not &quot;%1&quot;</source>
+        <translation>--format принимает csv или json, а не «%1»</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: nothing was left behind</source>
+        <translation>%1 не удалось записать: ничего не осталось</translation>
+    </message>
+    <message>
+        <source>the export could not be written</source>
+        <translation>экспорт не удалось записать</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateCommand</name>
+    <message>
+        <source>Generates a password.</source>
+        <translation>Создаёт пароль.</translation>
+    </message>
+</context>
+<context>
+    <name>GeneratorOptions</name>
+    <message>
+        <source>Generates &lt;n&gt; characters (1 to 99).</source>
+        <translation>Создаёт &lt;n&gt; символов (от 1 до 99).</translation>
+    </message>
+    <message>
+        <source>Uses small letters.</source>
+        <translation>Использует строчные буквы.</translation>
+    </message>
+    <message>
+        <source>Uses capital letters.</source>
+        <translation>Использует заглавные буквы.</translation>
+    </message>
+    <message>
+        <source>Uses digits.</source>
+        <translation>Использует цифры.</translation>
+    </message>
+    <message>
+        <source>Uses special symbols.</source>
+        <translation>Использует специальные символы.</translation>
+    </message>
+    <message>
+        <source>--length takes a whole number from %1 to %2</source>
+        <translation>--length принимает целое число от %1 до %2</translation>
+    </message>
+    <message>
+        <source>the generator needs at least one class of characters</source>
+        <translation>генератору нужен хотя бы один класс символов</translation>
     </message>
 </context>
 <context>
@@ -1465,6 +1825,53 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     </message>
 </context>
 <context>
+    <name>ImportCommand</name>
+    <message>
+        <source>Imports another password manager&apos;s export into a new folder.</source>
+        <translation>Импортирует экспорт другого менеджера паролей в новую папку.</translation>
+    </message>
+    <message>
+        <source>The export: KeePassXC CSV, Bitwarden CSV or JSON.</source>
+        <translation>Экспорт: CSV KeePassXC, CSV или JSON Bitwarden.</translation>
+    </message>
+    <message>
+        <source>Imports without asking, after the preview.</source>
+        <translation>Импортирует без вопроса, после предпросмотра.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 — не файл</translation>
+    </message>
+    <message>
+        <source>nothing was imported: the file has problems</source>
+        <translation>ничего не импортировано: в файле есть ошибки</translation>
+    </message>
+    <message>
+        <source>nothing was imported: run again with --yes to import</source>
+        <translation>ничего не импортировано: для импорта запустите снова с --yes</translation>
+    </message>
+    <message>
+        <source>the import could not be written: nothing changed</source>
+        <translation>импорт не удалось записать: ничего не изменено</translation>
+    </message>
+    <message>
+        <source>Imported into &quot;%1&quot;.</source>
+        <translation>Импортировано в «%1».</translation>
+    </message>
+    <message>
+        <source>Found: %1</source>
+        <translation>Найдено: %1</translation>
+    </message>
+    <message>
+        <source>%1 folders, %2 items, %3 fields, into a new folder</source>
+        <translation>Папок: %1, записей: %2, полей: %3 — в новую папку</translation>
+    </message>
+    <message>
+        <source>  %1 (fields: %2)</source>
+        <translation>  %1 (полей: %2)</translation>
+    </message>
+</context>
+<context>
     <name>ImportDialog</name>
     <message>
         <source>Import from another manager</source>
@@ -1501,6 +1908,13 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>%1 folders, %2 items, %3 fields, into a new folder</source>
         <translation>Папок: %1, записей: %2, полей: %3 — в новую папку</translation>
+    </message>
+</context>
+<context>
+    <name>ItemFields</name>
+    <message>
+        <source>the item has no one-time password</source>
+        <translation>у записи нет одноразового пароля</translation>
     </message>
 </context>
 <context>
@@ -1806,6 +2220,25 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>the password dialog</source>
         <translation>окно пароля</translation>
+    </message>
+</context>
+<context>
+    <name>LsCommand</name>
+    <message>
+        <source>Lists the folders and items in a folder.</source>
+        <translation>Перечисляет папки и записи в папке.</translation>
+    </message>
+    <message>
+        <source>The folder; the root when left out.</source>
+        <translation>Папка; если не указана — корень.</translation>
+    </message>
+    <message>
+        <source>Lists every folder and item below, as paths.</source>
+        <translation>Перечисляет все папки и записи ниже в виде путей.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is an item: use show</source>
+        <translation>«%1» — запись: используйте show</translation>
     </message>
 </context>
 <context>
@@ -2144,6 +2577,25 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     </message>
 </context>
 <context>
+    <name>MkdirCommand</name>
+    <message>
+        <source>Adds a folder.</source>
+        <translation>Добавляет папку.</translation>
+    </message>
+    <message>
+        <source>The new folder, in an existing folder.</source>
+        <translation>Новая папка в существующей папке.</translation>
+    </message>
+    <message>
+        <source>the folder could not be written: nothing changed</source>
+        <translation>папку не удалось записать: ничего не изменено</translation>
+    </message>
+    <message>
+        <source>Added %1/ as @%2.</source>
+        <translation>Добавлено: %1/ (@%2).</translation>
+    </message>
+</context>
+<context>
     <name>MoveToDialog</name>
     <message>
         <source>Move to</source>
@@ -2184,6 +2636,49 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>The wallet could not be written, so nothing was moved.</source>
         <translation>В кошелёк не удалось записать, поэтому ничего не перемещено.</translation>
+    </message>
+</context>
+<context>
+    <name>MvCommand</name>
+    <message>
+        <source>Moves an item or folder into a folder.</source>
+        <translation>Перемещает запись или папку в папку.</translation>
+    </message>
+    <message>
+        <source>The item or folder to move.</source>
+        <translation>Перемещаемая запись или папка.</translation>
+    </message>
+    <message>
+        <source>The folder to move it into.</source>
+        <translation>Папка, в которую её переместить.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is in that folder already</source>
+        <translation>«%1» уже есть в этой папке</translation>
+    </message>
+    <message>
+        <source>Moved to %1.</source>
+        <translation>Перемещено: %1.</translation>
+    </message>
+    <message>
+        <source>the root does not move</source>
+        <translation>корень не перемещается</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not in the wallet</source>
+        <translation>«%1» нет в кошельке</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder</source>
+        <translation>«%1» — не папка</translation>
+    </message>
+    <message>
+        <source>a folder cannot move into itself</source>
+        <translation>папку нельзя переместить в саму себя</translation>
+    </message>
+    <message>
+        <source>the move could not be written: nothing changed</source>
+        <translation>перемещение не удалось записать: ничего не изменено</translation>
     </message>
 </context>
 <context>
@@ -2293,6 +2788,21 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>%1 · %2 s</source>
         <translation>%1 · %2 с</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordInput</name>
+    <message>
+        <source>no password on descriptor %1</source>
+        <translation>в дескрипторе %1 нет пароля</translation>
+    </message>
+    <message>
+        <source>no terminal to ask for the password: use --password-stdin or --password-fd</source>
+        <translation>нет терминала, чтобы спросить пароль: используйте --password-stdin или --password-fd</translation>
+    </message>
+    <message>
+        <source>no password was typed</source>
+        <translation>пароль не введён</translation>
     </message>
 </context>
 <context>
@@ -2449,6 +2959,33 @@ the Tormelin Development Team</source>
     </message>
 </context>
 <context>
+    <name>RmCommand</name>
+    <message>
+        <source>Deletes an item or an empty folder.</source>
+        <translation>Удаляет запись или пустую папку.</translation>
+    </message>
+    <message>
+        <source>The item or folder.</source>
+        <translation>Запись или папка.</translation>
+    </message>
+    <message>
+        <source>the root cannot be deleted</source>
+        <translation>корень нельзя удалить</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not empty</source>
+        <translation>«%1» не пуста</translation>
+    </message>
+    <message>
+        <source>the deletion could not be written: nothing changed</source>
+        <translation>удаление не удалось записать: ничего не изменено</translation>
+    </message>
+    <message>
+        <source>Deleted %1.</source>
+        <translation>Удалено: %1.</translation>
+    </message>
+</context>
+<context>
     <name>SearchBar</name>
     <message>
         <source>passwords</source>
@@ -2468,10 +3005,75 @@ the Tormelin Development Team</source>
     </message>
 </context>
 <context>
+    <name>SearchCommand</name>
+    <message>
+        <source>Finds folders and items by their words.</source>
+        <translation>Находит папки и записи по словам.</translation>
+    </message>
+    <message>
+        <source>The words to find.</source>
+        <translation>Искомые слова.</translation>
+    </message>
+    <message>
+        <source>nothing matches</source>
+        <translation>ничего не найдено</translation>
+    </message>
+</context>
+<context>
+    <name>ShowCommand</name>
+    <message>
+        <source>Shows an item&apos;s fields.</source>
+        <translation>Показывает поля записи.</translation>
+    </message>
+    <message>
+        <source>The item.</source>
+        <translation>Запись.</translation>
+    </message>
+    <message>
+        <source>Prints the value of the field &lt;label&gt; alone.</source>
+        <translation>Выводит только значение поля &lt;label&gt;.</translation>
+    </message>
+    <message>
+        <source>Shows passwords and other secrets.</source>
+        <translation>Показывает пароли и другие секреты.</translation>
+    </message>
+    <message>
+        <source>Title: %1</source>
+        <translation>Название: %1</translation>
+    </message>
+    <message>
+        <source>Path: %1</source>
+        <translation>Путь: %1</translation>
+    </message>
+    <message>
+        <source>Created: %1</source>
+        <translation>Создано: %1</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>Изменено: %1</translation>
+    </message>
+    <message>
+        <source>the item has no field &quot;%1&quot;</source>
+        <translation>у записи нет поля «%1»</translation>
+    </message>
+</context>
+<context>
     <name>StrengthMeter</name>
     <message>
         <source>about 10^%1 guesses</source>
         <translation>около 10^%1 попыток подбора</translation>
+    </message>
+</context>
+<context>
+    <name>TotpCommand</name>
+    <message>
+        <source>Prints the current one-time password of an item.</source>
+        <translation>Выводит текущий одноразовый пароль записи.</translation>
+    </message>
+    <message>
+        <source>The item.</source>
+        <translation>Запись.</translation>
     </message>
 </context>
 <context>
@@ -2547,6 +3149,108 @@ the Tormelin Development Team</source>
     <message>
         <source>Unknown error.</source>
         <translation>Неизвестная ошибка.</translation>
+    </message>
+</context>
+<context>
+    <name>WalletCommand</name>
+    <message>
+        <source>Reads the master password from the first line of standard input.</source>
+        <translation>Читает мастер-пароль из первой строки стандартного ввода.</translation>
+    </message>
+    <message>
+        <source>Reads the master password from the first line of descriptor &lt;fd&gt;.</source>
+        <translation>Читает мастер-пароль из первой строки дескриптора &lt;fd&gt;.</translation>
+    </message>
+    <message>
+        <source>--password-stdin and --password-fd exclude each other</source>
+        <translation>--password-stdin и --password-fd исключают друг друга</translation>
+    </message>
+    <message>
+        <source>--password-fd takes a descriptor number</source>
+        <translation>--password-fd принимает номер дескриптора</translation>
+    </message>
+    <message>
+        <source>Kelvaron is open: close it or use the window</source>
+        <translation>Kelvaron открыт: закройте его или работайте в окне</translation>
+    </message>
+    <message>
+        <source>there is no wallet at %1: start Kelvaron to make one</source>
+        <translation>кошелька %1 нет: запустите Kelvaron, чтобы создать его</translation>
+    </message>
+    <message>
+        <source>the wallet file %1 cannot be opened</source>
+        <translation>файл кошелька %1 не открывается</translation>
+    </message>
+    <message>
+        <source>the wallet file %1 is in use by another program</source>
+        <translation>файл кошелька %1 занят другой программой</translation>
+    </message>
+    <message>
+        <source>the wallet file %1 cannot be used: %2</source>
+        <translation>файл кошелька %1 нельзя использовать: %2</translation>
+    </message>
+    <message>
+        <source>Master password: </source>
+        <translation>Мастер-пароль: </translation>
+    </message>
+    <message>
+        <source>too many wrong passwords</source>
+        <translation>слишком много неверных паролей</translation>
+    </message>
+    <message>
+        <source>wrong password</source>
+        <translation>неверный пароль</translation>
+    </message>
+    <message>
+        <source>the wallet file was changed outside Kelvaron: open Kelvaron to restore a backup or to read it</source>
+        <translation>файл кошелька изменён вне Kelvaron: откройте Kelvaron, чтобы восстановить резервную копию или прочитать его</translation>
+    </message>
+    <message>
+        <source>the wallet could not be written: nothing changed</source>
+        <translation>кошелёк не удалось записать: ничего не изменено</translation>
+    </message>
+</context>
+<context>
+    <name>WalletPath</name>
+    <message>
+        <source>&quot;%1&quot;: a backslash may only come before &quot;/&quot; or &quot;\&quot;</source>
+        <translation>«%1»: обратная косая черта допустима только перед «/» или «\»</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ends with a lone backslash</source>
+        <translation>«%1» кончается одиночной обратной косой чертой</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds an empty name</source>
+        <translation>в «%1» есть пустое имя</translation>
+    </message>
+    <message>
+        <source>no item or folder has the id %1</source>
+        <translation>нет записи или папки с идентификатором %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder, not an item</source>
+        <translation>«%1» — папка, а не запись</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not name a new entry</source>
+        <translation>«%1» не называет новую запись</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is an item, not a folder</source>
+        <translation>«%1» — запись, а не папка</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists already</source>
+        <translation>«%1» уже существует</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not in the wallet</source>
+        <translation>«%1» нет в кошельке</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names %2 entries: use one of %3</source>
+        <translation>«%1» называет несколько записей (%2): укажите одну из %3</translation>
     </message>
 </context>
 <context>

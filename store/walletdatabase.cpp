@@ -228,6 +228,33 @@ bool WalletDatabase::checkExistingFile()
     return true;
 }
 
+WalletDatabase::Census WalletDatabase::census()
+{
+    Census census;
+    QSqlQuery query;
+    if (prepareBound(query,
+                     QStringLiteral("SELECT folder, deleted, COUNT(*) FROM kelvaron_items WHERE "
+                                    "item_id<>:rootID GROUP BY folder, deleted"),
+                     {{QStringLiteral(":rootID"), RootItemId}}) &&
+        query.exec()) {
+        while (query.next()) {
+            const int count = query.value(2).toInt();
+            if (query.value(1).toBool())
+                census.deleted += count;
+            else
+                (query.value(0).toBool() ? census.folders : census.items) += count;
+        }
+    }
+    census.fields = rowCount(QStringLiteral(
+        "SELECT COUNT(*) FROM kelvaron_fields JOIN kelvaron_items USING (item_id) WHERE "
+        "kelvaron_fields.deleted=0 AND kelvaron_items.deleted=0"));
+    QSqlQuery changed;
+    if (changed.exec(QStringLiteral("SELECT update_timestamp FROM kelvaron_properties")) &&
+        changed.next())
+        census.changed = changed.value(0).toString();
+    return census;
+}
+
 int WalletDatabase::rowCount(const QString& sql)
 {
     QSqlQuery query;

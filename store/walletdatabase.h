@@ -59,6 +59,18 @@ public:
     void closeConnection();
     // Rows of kelvaron_items, deleted ones included; -1 when unreadable.
     int storedItemCount();
+    // What the wallet holds, counted without deciphering anything: live
+    // folders and items (the root left out), their live fields, the items
+    // and folders kept as deleted, and when the wallet last changed.
+    struct Census
+    {
+        int folders = 0;
+        int items = 0;
+        int fields = 0;
+        int deleted = 0;
+        QString changed; // "yyyy-MM-dd HH:mm:ss" UTC
+    };
+    Census census();
     void lock();
     bool createSchema();
     // Reads the wallet id and protection; why the protection cannot be used,
@@ -150,6 +162,8 @@ public:
     bool deleteItem(const QString& id);
     bool deleteItemWithFields(const QString& id);
     QString getParentId(const QString& id);
+    // Whether itemId is a folder or an item that is not deleted (the root is).
+    bool isLiveItem(const QString& itemId);
     bool hasChildren(const QString& id);
     QList<ItemRecord> listChildren(const QString& parentId);
     QString itemPath(const QString& id);
@@ -255,7 +269,6 @@ private:
     using Bindings = QList<QPair<QString, QVariant>>;
     // Runs a prepared UPDATE; true only when it changed exactly one row.
     static bool execWritesOneRow(QSqlQuery& query);
-    bool isLiveItem(const QString& itemId);
     // Whether id is ancestorId or lies below it.
     bool isAtOrBelow(const QString& id, const QString& ancestorId);
     // The paths of itemIds for the user; those in unreadableNames by their

@@ -3,6 +3,7 @@
 #include "hostileimports.h"
 #include "importreader.h"
 #include "importwriter.h"
+#include "exportfile.h"
 #include "keepassxcexport.h"
 #include "modaldriver.h"
 #include "onetimepassword.h"
@@ -476,7 +477,7 @@ void TestExchange::killedExportLeavesNothingAfterTheNextStart()
     QVERIFY(recent.open(QIODevice::ReadWrite));
     QVERIFY(recent.setFileTime(startedAt.addSecs(60), QFileDevice::FileModificationTime));
     recent.close();
-    KeepassxcExport::removeStaleLeftovers(startedAt);
+    ExportFile::removeStaleLeftovers(startedAt);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({".kelvaron-export-GhIjKl", "export.csv"}));
 }

@@ -1,0 +1,53 @@
+#include "generatoroptions.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QString Length = QStringLiteral("length");
+const QString Lower = QStringLiteral("lower");
+const QString Upper = QStringLiteral("upper");
+const QString Numeric = QStringLiteral("numeric");
+const QString Special = QStringLiteral("special");
+
+} // namespace
+
+void GeneratorOptions::add(QCommandLineParser* parser)
+{
+    parser->addOptions({
+        {{QStringLiteral("L"), Length},
+         tr("Generates <n> characters (1 to 99)."),
+         QStringLiteral("n")},
+        {{QStringLiteral("l"), Lower}, tr("Uses small letters.")},
+        {{QStringLiteral("U"), Upper}, tr("Uses capital letters.")},
+        {{QStringLiteral("n"), Numeric}, tr("Uses digits.")},
+        {{QStringLiteral("s"), Special}, tr("Uses special symbols.")},
+    });
+}
+
+PasswordGenerator::Settings GeneratorOptions::settings(const QCommandLineParser& parser,
+                                                       QString* problem)
+{
+    PasswordGenerator::Settings settings = PasswordGenerator::load(QString());
+    settings.smart = false;
+    if (parser.isSet(Length)) {
+        bool ok = false;
+        settings.length = parser.value(Length).toInt(&ok);
+        if (!ok || settings.length < MinimumLength || settings.length > MaximumLength)
+            *problem = tr("--length takes a whole number from %1 to %2")
+                           .arg(MinimumLength)
+                           .arg(MaximumLength);
+    }
+    if (parser.isSet(Lower) || parser.isSet(Upper) || parser.isSet(Numeric) ||
+        parser.isSet(Special)) {
+        settings.lowerCase = parser.isSet(Lower);
+        settings.upperCase = parser.isSet(Upper);
+        settings.digits = parser.isSet(Numeric);
+        settings.specials = parser.isSet(Special);
+    }
+    if (settings.specials && settings.specialSymbols.isEmpty())
+        settings.specials = false;
+    if (!settings.lowerCase && !settings.upperCase && !settings.digits && !settings.specials)
+        *problem = tr("the generator needs at least one class of characters");
+    return settings;
+}

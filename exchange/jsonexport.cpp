@@ -1,0 +1,70 @@
+#include "jsonexport.h"
+
+#include "walletdatabase.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString isoTime(const QDateTime& time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
+}
+
+QJsonArray fieldArray(const QList<FieldRecord>& fields)
+{
+    QJsonArray array;
+    for (const FieldRecord& field : fields)
+        array.append(QJsonObject{{QStringLiteral("label"), field.label.labelName},
+                                 {QStringLiteral("code"), field.type},
+                                 {QStringLiteral("type"), field.label.valueType},
+                                 {QStringLiteral("value"), field.value}});
+    return array;
+}
+
+} // namespace
+
+QByteArray JsonExport::build()
+{
+    WalletDatabase* db = WalletDatabase::instance();
+    const QList<ItemRecord> items = db->listLiveItems();
+    QHash<QString, ItemRecord> byId;
+    for (const ItemRecord& item : items)
+        byId.insert(item.itemId, item);
+    const auto pathOf = [&byId](const ItemRecord& item) {
+        QStringList names{item.name};
+        for (QString id = item.parentId; byId.contains(id) && id != RootItemId;
+             id = byId.value(id).parentId)
+            names.prepend(byId.value(id).name);
+        return names;
+    };
+    QHash<QString, QList<FieldRecord>> fieldsOf;
+    for (const auto& field : db->listLiveFields())
+        fieldsOf[field.first].append(field.second);
+    QJsonArray folders;
+    QJsonArray entries;
+    for (const ItemRecord& item : items) {
+        if (item.itemId == RootItemId)
+            continue;
+        const ItemRecord timed = db->getItem(item.itemId);
+        QJsonObject object{{QStringLiteral("id"), item.itemId},
+                           {QStringLiteral("path"), QJsonArray::fromStringList(pathOf(item))},
+                           {QStringLiteral("icon"), item.icon},
+                           {QStringLiteral("created"), isoTime(timed.createTimestamp)},
+                           {QStringLiteral("modified"), isoTime(timed.changeTimestamp)}};
+        if (item.folder) {
+            folders.append(object);
+            continue;
+        }
+        object.insert(QStringLiteral("fields"), fieldArray(fieldsOf.value(item.itemId)));
+        entries.append(object);
+    }
+    const QJsonObject document{{QStringLiteral("format"), QStringLiteral("kelvaron-export")},
+                               {QStringLiteral("version"), 1},
+                               {QStringLiteral("folders"), folders},
+                               {QStringLiteral("items"), entries}};
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
