@@ -65,21 +65,6 @@ void writeList(const QString& path, const QStringList& passwords)
     std::rename(QFile::encodeName(path + ".part").constData(), QFile::encodeName(path).constData());
 }
 
-void writeKeePassXml(const QString& path, const HealthInput& input)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<KeePassFile><Meta>"
-               "<DatabaseName>bench</DatabaseName></Meta><Root><Group><Name>Root</Name>\n");
-    for (const HealthInput::Field& field : input.fields())
-        file.write(QStringLiteral("<Entry><String><Key>Title</Key><Value>%1</Value></String>"
-                                  "<String><Key>Password</Key><Value>%2</Value></String></Entry>\n")
-                       .arg(input.items().value(field.first).name, field.second.value)
-                       .toUtf8());
-    file.write("</Group></Root></KeePassFile>\n");
-}
-
 bool dropCaches()
 {
     ::sync();
@@ -113,7 +98,7 @@ struct Fixture
             if (keyFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 keyFile.write(key);
         }
-        writeKeePassXml(benchDir() + QStringLiteral("/passwords.xml"), input);
+        writeKeePassXml(benchDir() + QStringLiteral("/passwords.xml"));
     }
 };
 

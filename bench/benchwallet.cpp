@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMultiHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -110,4 +113,66 @@ QString BenchWallet::addFolderOfThousand()
     }
     QSqlDatabase::database().commit();
     return folder;
+}
+
+namespace {
+
+QString keePassKey(const FieldRecord& field)
+{
+    static const QHash<QString, QString> keys = {
+        {QStringLiteral("USER"), QStringLiteral("UserName")},
+        {QStringLiteral("PASS"), QStringLiteral("Password")},
+        {QStringLiteral("LINK"), QStringLiteral("URL")},
+        {QStringLiteral("NOTE"), QStringLiteral("Notes")}};
+    return keys.value(field.type, field.label.labelName);
+}
+
+void writeGroup(QFile* file, const QString& groupId, const QString& name,
+                const QMultiHash<QString, ItemRecord>& children,
+                const QHash<QString, QList<FieldRecord>>& fieldsOf)
+{
+    file->write(QStringLiteral("<Group><Name>%1</Name>\n").arg(name.toHtmlEscaped()).toUtf8());
+    for (const ItemRecord& child : children.values(groupId)) {
+        if (child.folder) {
+            writeGroup(file, child.itemId, child.name, children, fieldsOf);
+            continue;
+        }
+        QString entry = QStringLiteral("<Entry><String><Key>Title</Key><Value>%1</Value></String>")
+                            .arg(child.name.toHtmlEscaped());
+        // KeePass keys are unique in an entry: a second field of a label
+        // takes a number.
+        QSet<QString> used{QStringLiteral("Title")};
+        for (const FieldRecord& field : fieldsOf.value(child.itemId)) {
+            QString key = keePassKey(field);
+            for (int n = 2; used.contains(key); ++n)
+                key = keePassKey(field) + QStringLiteral(" %1").arg(n);
+            used.insert(key);
+            entry += QStringLiteral("<String><Key>%1</Key><Value>%2</Value></String>")
+                         .arg(key.toHtmlEscaped(), field.value.toHtmlEscaped());
+        }
+        file->write((entry + QStringLiteral("</Entry>\n")).toUtf8());
+    }
+    file->write("</Group>\n");
+}
+
+} // namespace
+
+void writeKeePassXml(const QString& path)
+{
+    WalletDatabase* db = WalletDatabase::instance();
+    QMultiHash<QString, ItemRecord> children;
+    for (const ItemRecord& item : db->listLiveItems()) {
+        if (item.itemId != RootItemId)
+            children.insert(item.parentId, item);
+    }
+    QHash<QString, QList<FieldRecord>> fieldsOf;
+    for (const auto& field : db->listLiveFields())
+        fieldsOf[field.first].append(field.second);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<KeePassFile><Meta>"
+               "<DatabaseName>bench</DatabaseName></Meta><Root>\n");
+    writeGroup(&file, RootItemId, QStringLiteral("Root"), children, fieldsOf);
+    file.write("</Root></KeePassFile>\n");
 }

@@ -27,6 +27,12 @@ private:
     QTemporaryDir m_root;
 };
 
+// Writes the open wallet as a KeePass 2 XML file that keepassxc-cli imports:
+// a group per folder, an entry per item, user name, password, web page and
+// note in KeePass's own keys and other fields by their label's name. The
+// peer's benchmarks run on the same entries as ours.
+void writeKeePassXml(const QString& path);
+
 // A benchmark executable's fixture of type T: made on first use, and
 // released by releaseBenchFixture<T>() (passed to runBenchmarks) while the
 // application object still exists.

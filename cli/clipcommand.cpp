@@ -35,6 +35,8 @@ ClipCommand::ClipCommand()
     });
 }
 
+ClipCommand::~ClipCommand() = default;
+
 QString ClipCommand::checkOptions()
 {
     QString problem;
@@ -69,6 +71,7 @@ int ClipCommand::runUnlocked(WalletDatabase* db)
         value = ItemFields::printed(*field);
         what = field->label.labelName;
     }
+    m_exitSignals = std::make_unique<ExitSignals>(nullptr);
     copySecretToClipboard(value);
     if (m_timeout > 0)
         printLine(tr("%1 is on the clipboard; it is cleared after %2 s, or at Ctrl+C.")
@@ -85,7 +88,6 @@ int ClipCommand::afterLock()
         return ExitCode::Ok;
     // SIGINT and SIGTERM end the wait early; the clipboard is cleared either way.
     QEventLoop loop;
-    const ExitSignals exitSignals(nullptr);
     QTimer::singleShot(m_timeout * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     clearSecretFromClipboard();

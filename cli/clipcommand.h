@@ -2,6 +2,10 @@
 
 #include "walletcommand.h"
 
+#include <memory>
+
+class ExitSignals;
+
 // clip PATH [LABEL]: copies the item's password (or the field of LABEL, or
 // with --totp its current one-time password) to the clipboard, marked as a
 // secret, and stays to clear it after the timeout (the wallet's clipboard
@@ -12,6 +16,7 @@ class ClipCommand : public WalletCommand
 
 public:
     ClipCommand();
+    ~ClipCommand() override;
     bool needsGui() const override { return true; }
 
 protected:
@@ -21,4 +26,7 @@ protected:
 
 private:
     int m_timeout = 0;
+    // Taken before the value is copied, so that SIGINT and SIGTERM end the
+    // wait, and the clipboard is cleared, from the first moment.
+    std::unique_ptr<ExitSignals> m_exitSignals;
 };

@@ -2,8 +2,10 @@
 
 #include "exitcode.h"
 #include "passwordinput.h"
+#include "rollbackguard.h"
 #include "secretwipe.h"
 #include "singleinstance.h"
+#include "unlockwallet.h"
 #include "walletdatabase.h"
 
 #include <QDir>
@@ -139,6 +141,11 @@ int WalletCommand::unlock(WalletDatabase* db)
         return fail(ExitCode::Damaged,
                     tr("the wallet file was changed outside Kelvaron: open Kelvaron to restore "
                        "a backup or to read it"));
+    if (db->structure() == WalletDatabase::Structure::Genuine &&
+        RollbackGuard::remembered(db->walletId()) > db->writeCounter())
+        printErrorLine(tr("kelvaron-cli: warning: this wallet is older than the one last opened "
+                          "here; if you did not put an older copy in its place yourself, restore "
+                          "your latest backup"));
     return ExitCode::Ok;
 }
 
@@ -152,6 +159,9 @@ int WalletCommand::runInTransaction(WalletDatabase* db)
         });
         if (code == ExitCode::Ok && !written)
             return fail(ExitCode::Refused, tr("the wallet could not be written: nothing changed"));
+        // The window then knows this state as the latest one seen here.
+        if (written)
+            rememberWriteCounter();
         return code;
     }
     // The first read of the transaction takes the snapshot every later one sees.

@@ -13,10 +13,15 @@ grep -q "Depends: libqt5widgets5" <<<"$info"
 dpkg -x "$deb" "$work/root"
 for file in usr/bin/kelvaron usr/share/applications/kelvaron.desktop \
             usr/share/icons/hicolor/48x48/apps/kelvaron.png \
-            usr/share/icons/hicolor/96x96/apps/kelvaron.png; do
+            usr/share/icons/hicolor/96x96/apps/kelvaron.png \
+            usr/bin/kelvaron-cli usr/share/man/man1/kelvaron-cli.1 \
+            usr/share/bash-completion/completions/kelvaron-cli; do
   [[ -e "$work/root/$file" ]] || { echo "missing from the package: $file"; exit 1; }
 done
 grep -q '^Exec=kelvaron$' "$work/root/usr/share/applications/kelvaron.desktop"
+# The command line runs from the package: the generator needs no wallet.
+[[ $(HOME="$work/home" ASAN_OPTIONS=detect_leaks=0 "$work/root/usr/bin/kelvaron-cli" generate -L 24 |
+     tr -d '\n' | wc -c) -eq 24 ]] || { echo "the packaged kelvaron-cli does not run"; exit 1; }
 mkdir -p "$work/home"
 HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
