@@ -18,6 +18,13 @@ std::unique_ptr<QCoreApplication> makeApplication(bool gui, int& argc, char* arg
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 // The names that place the settings and the wallet, the window's own.
 void nameApplication()
 {
@@ -47,6 +54,11 @@ int runCli(int argc, char* argv[])
         if (const Command* command = probe.find(name))
             gui = command->needsGui();
     }
+    // Without a display the window system cannot start: say so in one line.
+    if (gui && !hasDisplay())
+        return Command::fail(
+            ExitCode::Refused,
+            CommandList::tr("%1 needs the clipboard of a graphical session").arg(name));
     const std::unique_ptr<QCoreApplication> app = makeApplication(gui, argc, argv);
     nameApplication();
     loadTranslation(app.get());
@@ -57,12 +69,12 @@ int runCli(int argc, char* argv[])
         return ExitCode::Ok;
     }
     Command* command = list.find(name);
-    if (!command) {
-        Command::printErrorLine(list.usage());
-        return Command::fail(ExitCode::Usage, name.isEmpty()
-                                                  ? CommandList::tr("no command given")
-                                                  : CommandList::tr("no command \"%1\"").arg(name));
-    }
+    if (!command)
+        return Command::fail(ExitCode::Usage,
+                             name.isEmpty()
+                                 ? CommandList::tr("no command given: see kelvaron-cli --help")
+                                 : CommandList::tr("no command \"%1\": see kelvaron-cli --help")
+                                       .arg(name));
     QStringList arguments = QCoreApplication::arguments().mid(1);
     arguments.first().prepend(QStringLiteral("kelvaron-cli "));
     return command->execute(arguments);

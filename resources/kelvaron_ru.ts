@@ -1378,14 +1378,6 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
 <context>
     <name>CommandList</name>
     <message>
-        <source>no command given</source>
-        <translation>команда не указана</translation>
-    </message>
-    <message>
-        <source>no command &quot;%1&quot;</source>
-        <translation>нет команды «%1»</translation>
-    </message>
-    <message>
         <source>Usage: kelvaron-cli COMMAND [options] [arguments]</source>
         <translation>Использование: kelvaron-cli КОМАНДА [параметры] [аргументы]</translation>
     </message>
@@ -1396,6 +1388,18 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>kelvaron-cli COMMAND --help tells more; man kelvaron-cli tells everything.</source>
         <translation>kelvaron-cli КОМАНДА --help расскажет больше; man kelvaron-cli — всё.</translation>
+    </message>
+    <message>
+        <source>%1 needs the clipboard of a graphical session</source>
+        <translation>команде %1 нужен буфер обмена графического сеанса</translation>
+    </message>
+    <message>
+        <source>no command given: see kelvaron-cli --help</source>
+        <translation>команда не указана: см. kelvaron-cli --help</translation>
+    </message>
+    <message>
+        <source>no command &quot;%1&quot;: see kelvaron-cli --help</source>
+        <translation>нет команды «%1»: см. kelvaron-cli --help</translation>
     </message>
 </context>
 <context>
@@ -3208,6 +3212,10 @@ the Tormelin Development Team</source>
     <message>
         <source>the wallet could not be written: nothing changed</source>
         <translation>кошелёк не удалось записать: ничего не изменено</translation>
+    </message>
+    <message>
+        <source>kelvaron-cli: warning: this wallet is older than the one last opened here; if you did not put an older copy in its place yourself, restore your latest backup</source>
+        <translation>kelvaron-cli: внимание: этот кошелёк старше того, что последним открывался здесь; если вы сами не подкладывали старую копию, восстановите последнюю резервную копию</translation>
     </message>
 </context>
 <context>

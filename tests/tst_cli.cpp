@@ -79,6 +79,7 @@ private slots:
     void damagedWallet();
     void writeRefusedWhileWindowRuns();
     void clipKeepsSecretsOutOfProc();
+    void clipWithoutDisplay();
     void exportAndImport();
     void analyzeFindsReuse();
     void manPageNamesEveryCommand();
@@ -401,6 +402,22 @@ void TestCli::clipKeepsSecretsOutOfProc()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardOutput().contains("cleared"));
+}
+
+void TestCli::clipWithoutDisplay()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KELVARON_CLI), {"clip", "Bank/Visa", "--password-stdin"});
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardError(),
+             QByteArray("kelvaron-cli: clip needs the clipboard of a graphical session\n"));
 }
 
 void TestCli::exportAndImport()
