@@ -27,6 +27,7 @@ int DbInfoCommand::runUnlocked(WalletDatabase* db)
                      {QStringLiteral("items"), census.items},
                      {QStringLiteral("fields"), census.fields},
                      {QStringLiteral("deleted"), census.deleted},
+                     {QStringLiteral("created"), census.created},
                      {QStringLiteral("changed"), census.changed}};
     if (protection.format() != WalletProtection::Format::Original) {
         info.insert(QStringLiteral("argon2MemoryKiB"), protection.memoryKiB());
@@ -45,6 +46,7 @@ int DbInfoCommand::runUnlocked(WalletDatabase* db)
                       tr("Items: %1").arg(census.items),
                       tr("Fields: %1").arg(census.fields),
                       tr("Deleted items and folders: %1").arg(census.deleted),
+                      tr("Created: %1 UTC").arg(census.created),
                       tr("Last changed: %1 UTC").arg(census.changed)};
     printLine(lines.join(QLatin1Char('\n')));
     return ExitCode::Ok;

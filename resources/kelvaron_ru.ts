@@ -1456,6 +1456,10 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <source>format 3, strong and sealed (Argon2id %1 MiB, %2 passes, %3 lanes; AES-256-GCM, every value bound to its place, the whole file authenticated)</source>
         <translation>формат 3, надёжный и запечатанный (Argon2id %1 МиБ, проходов: %2, потоков: %3; AES-256-GCM, каждое значение привязано к своему месту, весь файл заверен)</translation>
     </message>
+    <message>
+        <source>Created: %1 UTC</source>
+        <translation>Создан: %1 UTC</translation>
+    </message>
 </context>
 <context>
     <name>EditCommand</name>

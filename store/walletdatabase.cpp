@@ -252,6 +252,13 @@ WalletDatabase::Census WalletDatabase::census()
     if (changed.exec(QStringLiteral("SELECT update_timestamp FROM kelvaron_properties")) &&
         changed.next())
         census.changed = changed.value(0).toString();
+    QSqlQuery created;
+    if (prepareBound(created,
+                     QStringLiteral("SELECT create_timestamp FROM kelvaron_items WHERE "
+                                    "item_id=:rootID"),
+                     {{QStringLiteral(":rootID"), RootItemId}}) &&
+        created.exec() && created.next())
+        census.created = created.value(0).toString();
     return census;
 }
 

@@ -61,14 +61,16 @@ public:
     int storedItemCount();
     // What the wallet holds, counted without deciphering anything: live
     // folders and items (the root left out), their live fields, the items
-    // and folders kept as deleted, and when the wallet last changed.
+    // and folders kept as deleted, and when the wallet was made and last
+    // changed.
     struct Census
     {
         int folders = 0;
         int items = 0;
         int fields = 0;
         int deleted = 0;
-        QString changed; // "yyyy-MM-dd HH:mm:ss" UTC
+        QString created; // the root's creation, "yyyy-MM-dd HH:mm:ss" UTC
+        QString changed;
     };
     Census census();
     void lock();

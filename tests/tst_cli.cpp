@@ -447,6 +447,9 @@ void TestCli::exportAndImport()
     const QJsonObject facts = QJsonDocument::fromJson(info.out.toUtf8()).object();
     QCOMPARE(facts.value("format").toInt(), 1);
     QVERIFY(facts.value("items").toInt() >= 10);
+    const QRegularExpression timestamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
+    QVERIFY(timestamp.match(facts.value("created").toString()).hasMatch());
+    QVERIFY(timestamp.match(facts.value("changed").toString()).hasMatch());
 }
 
 void TestCli::analyzeFindsReuse()
