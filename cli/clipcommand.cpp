@@ -2,6 +2,7 @@
 
 #include "exitcode.h"
 #include "exitsignals.h"
+#include "formatfieldvalue.h"
 #include "itemfields.h"
 #include "secretclipboard.h"
 #include "settingskeys.h"
@@ -68,7 +69,7 @@ int ClipCommand::runUnlocked(WalletDatabase* db)
         const FieldRecord* field = ItemFields::first(fields, label);
         if (!field)
             return fail(ExitCode::NotFound, tr("the item has no field \"%1\"").arg(label));
-        value = ItemFields::printed(*field);
+        value = portableFieldValue(*field);
         what = field->label.labelName;
     }
     m_exitSignals = std::make_unique<ExitSignals>(nullptr);

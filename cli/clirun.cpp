@@ -70,11 +70,11 @@ int runCli(int argc, char* argv[])
     }
     Command* command = list.find(name);
     if (!command)
-        return Command::fail(ExitCode::Usage,
-                             name.isEmpty()
-                                 ? CommandList::tr("no command given: see kelvaron-cli --help")
-                                 : CommandList::tr("no command \"%1\": see kelvaron-cli --help")
-                                       .arg(name));
+        return Command::fail(
+            ExitCode::Usage,
+            name.isEmpty()
+                ? CommandList::tr("no command given: see kelvaron-cli --help")
+                : CommandList::tr("no command \"%1\": see kelvaron-cli --help").arg(name));
     QStringList arguments = QCoreApplication::arguments().mid(1);
     arguments.first().prepend(QStringLiteral("kelvaron-cli "));
     return command->execute(arguments);

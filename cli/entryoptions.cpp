@@ -1,5 +1,6 @@
 #include "entryoptions.h"
 
+#include "formatfieldvalue.h"
 #include "generatoroptions.h"
 #include "itemfields.h"
 #include "passwordinput.h"
@@ -85,7 +86,7 @@ bool EntryOptions::labeledField(WalletDatabase* db, const QString& option, Field
         if (!ItemFields::hasLabel(probe, label))
             continue;
         QString value;
-        if (!ItemFields::stored(record.valueType, option.mid(equals + 1), &value)) {
+        if (!storedFromPortable(record.valueType, option.mid(equals + 1), &value)) {
             *problem = record.valueType == QLatin1String("date")
                            ? tr("%1 takes a date as yyyy-mm-dd").arg(label)
                            : tr("%1 takes a time as hh:mm").arg(label);

@@ -53,7 +53,7 @@ int ShowCommand::runUnlocked(WalletDatabase* db)
                                {QStringLiteral("code"), field.type},
                                {QStringLiteral("protected"), isSecretField(field)}};
             if (!isSecretField(field) || parser().isSet(ShowProtected))
-                object.insert(QStringLiteral("value"), ItemFields::printed(field));
+                object.insert(QStringLiteral("value"), portableFieldValue(field));
             array.append(object);
         }
         printJson(QJsonObject{{QStringLiteral("id"), item.itemId},
@@ -78,7 +78,7 @@ int ShowCommand::showAttribute(const QList<FieldRecord>& fields, const QString& 
     const FieldRecord* field = ItemFields::first(fields, label);
     if (!field)
         return fail(ExitCode::NotFound, tr("the item has no field \"%1\"").arg(label));
-    printLine(ItemFields::printed(*field));
+    printLine(portableFieldValue(*field));
     return ExitCode::Ok;
 }
 
@@ -86,5 +86,5 @@ QString ShowCommand::shownValue(const FieldRecord& field)
 {
     if (isSecretField(field) && !parser().isSet(ShowProtected))
         return Protected;
-    return ItemFields::printed(field);
+    return portableFieldValue(field);
 }

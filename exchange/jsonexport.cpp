@@ -1,5 +1,6 @@
 #include "jsonexport.h"
 
+#include "formatfieldvalue.h"
 #include "walletdatabase.h"
 
 #include <QHash>
@@ -21,7 +22,7 @@ QJsonArray fieldArray(const QList<FieldRecord>& fields)
         array.append(QJsonObject{{QStringLiteral("label"), field.label.labelName},
                                  {QStringLiteral("code"), field.type},
                                  {QStringLiteral("type"), field.label.valueType},
-                                 {QStringLiteral("value"), field.value}});
+                                 {QStringLiteral("value"), portableFieldValue(field)}});
     return array;
 }
 

@@ -39,6 +39,42 @@ QString formatFieldValue(const FieldRecord& field)
     return field.value;
 }
 
+namespace {
+
+const QString PortableDate = QStringLiteral("yyyy-MM-dd");
+const QString PortableTime = QStringLiteral("HH:mm");
+
+} // namespace
+
+QString portableFieldValue(const FieldRecord& field)
+{
+    if (field.label.valueType == QLatin1String("date")) {
+        const QDate date = parseStoredDate(field.value);
+        return date.isValid() ? date.toString(PortableDate) : field.value;
+    }
+    if (field.label.valueType == QLatin1String("time")) {
+        const QTime time = parseStoredTime(field.value);
+        return time.isValid() ? time.toString(PortableTime) : field.value;
+    }
+    return field.value;
+}
+
+bool storedFromPortable(const QString& valueType, const QString& text, QString* value)
+{
+    if (valueType == QLatin1String("date")) {
+        const QDate date = QDate::fromString(text, PortableDate);
+        *value = storedDate(date);
+        return date.isValid();
+    }
+    if (valueType == QLatin1String("time")) {
+        const QTime time = QTime::fromString(text, PortableTime);
+        *value = storedTime(time);
+        return time.isValid();
+    }
+    *value = text;
+    return true;
+}
+
 bool isSecretField(const FieldRecord& field)
 {
     return field.label.valueType == QLatin1String("pass") || isOtpField(field) ||

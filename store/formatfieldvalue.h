@@ -15,6 +15,13 @@ QString storedTime(const QTime& time);
 // The display form of a field's value, by its label's value type.
 QString formatFieldValue(const FieldRecord& field);
 
+// The value in the form other programs read: a date as yyyy-MM-dd, a time
+// as HH:mm; other types, and a value not in the stored form, as stored.
+QString portableFieldValue(const FieldRecord& field);
+// The stored form of a value in that form for a field of valueType; false
+// when text is not one (a date that is not yyyy-MM-dd).
+bool storedFromPortable(const QString& valueType, const QString& text, QString* value);
+
 // Whether a field's value is a secret that is shown masked: a password or a
 // one-time password's key (by its label's value type), a PIN code or a
 // secret answer.

@@ -433,6 +433,7 @@ void TestCli::exportAndImport()
     // Every folder, the empty one and the sample's included.
     QCOMPARE(document.value("folders").toArray().size(), 4);
     QVERIFY(json.out.contains(VisaPassword));
+    QVERIFY(json.out.contains("\"value\": \"2027-07-14\"")); // a date as other programs read it
     // The preview alone writes nothing; --yes imports.
     const Outcome preview = run({"import", csv});
     QCOMPARE(preview.code, 1);
