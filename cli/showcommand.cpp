@@ -3,6 +3,7 @@
 #include "exitcode.h"
 #include "formatfieldvalue.h"
 #include "itemfields.h"
+#include "rowreader.h"
 #include "walletdatabase.h"
 #include "walletpath.h"
 
@@ -14,11 +15,6 @@ namespace {
 const QString Attribute = QStringLiteral("attribute");
 const QString ShowProtected = QStringLiteral("show-protected");
 const QString Protected = QStringLiteral("PROTECTED");
-
-QString isoTime(const QDateTime& time)
-{
-    return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
-}
 
 } // namespace
 
@@ -59,16 +55,16 @@ int ShowCommand::runUnlocked(WalletDatabase* db)
         printJson(QJsonObject{{QStringLiteral("id"), item.itemId},
                               {QStringLiteral("name"), item.name},
                               {QStringLiteral("path"), path},
-                              {QStringLiteral("created"), isoTime(item.createTimestamp)},
-                              {QStringLiteral("modified"), isoTime(item.changeTimestamp)},
+                              {QStringLiteral("created"), isoTimestamp(item.createTimestamp)},
+                              {QStringLiteral("modified"), isoTimestamp(item.changeTimestamp)},
                               {QStringLiteral("fields"), array}});
         return ExitCode::Ok;
     }
     QStringList lines{tr("Title: %1").arg(item.name), tr("Path: %1").arg(path)};
     for (const FieldRecord& field : fields)
         lines.append(field.label.labelName + QStringLiteral(": ") + shownValue(field));
-    lines.append(tr("Created: %1").arg(isoTime(item.createTimestamp)));
-    lines.append(tr("Modified: %1").arg(isoTime(item.changeTimestamp)));
+    lines.append(tr("Created: %1").arg(isoTimestamp(item.createTimestamp)));
+    lines.append(tr("Modified: %1").arg(isoTimestamp(item.changeTimestamp)));
     printLine(lines.join(QLatin1Char('\n')));
     return ExitCode::Ok;
 }

@@ -3,6 +3,7 @@
 #include "entrybuilder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 
 const QStringList CsvFormats::KeePassXCHeader = {
@@ -10,6 +11,8 @@ const QStringList CsvFormats::KeePassXCHeader = {
     QStringLiteral("Password"), QStringLiteral("URL"),   QStringLiteral("Notes"),
     QStringLiteral("TOTP"),     QStringLiteral("Icon"),  QStringLiteral("Last Modified"),
     QStringLiteral("Created")};
+
+const QString CsvFormats::FieldsMarker = QStringLiteral("----- Kelvaron fields -----");
 
 namespace {
 
@@ -41,18 +44,42 @@ QStringList folderPathOf(const QString& path)
 
 const QString TotpLabel = QStringLiteral("TOTP");
 
-// KeePassXC: Group is "Root/A/B", the first step being the database's root group.
-ImportPlan::Entry keePassXCEntry(const Csv::Record& record, const QHash<QString, int>& at)
+// KeePassXC's times: ISO 8601, UTC.
+QDateTime utcTime(const QString& text)
 {
-    const auto column = [&](const char* name) { return record.fields.value(at.value(name)); };
-    EntryBuilder entry(record.line, folderPathOf(column("group")).mid(1), column("title"));
+    QDateTime time = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    if (time.isValid() && time.timeSpec() == Qt::LocalTime)
+        time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+// KeePassXC: Group is "Root/A/B", the first step being the database's root
+// group. A row with nothing but its group is a folder without entries.
+void addKeePassXCRow(ImportPlan* plan, const Csv::Record& record, const QHash<QString, int>& at)
+{
+    const auto column = [&](const char* name) {
+        return at.contains(name) ? record.fields.value(at.value(name)) : QString();
+    };
+    const QStringList path = folderPathOf(column("group")).mid(1);
+    const bool folderOnly = (column("title") + column("username") + column("password") +
+                             column("url") + column("notes") + column("totp"))
+                                .trimmed()
+                                .isEmpty();
+    if (folderOnly) {
+        if (!path.isEmpty())
+            plan->addFolder(record.line, path);
+        return;
+    }
+    EntryBuilder entry(record.line, path, column("title"));
     entry.add("USER", column("username"));
     entry.add("PASS", column("password"));
     entry.add("LINK", column("url"));
     entry.addNotes(column("notes"));
-    if (at.contains("totp"))
-        entry.addNamed(TotpLabel, column("totp"), true);
-    return entry.take();
+    entry.addNamed(TotpLabel, column("totp"), true);
+    ImportPlan::Entry taken = entry.take();
+    taken.created = utcTime(column("created"));
+    taken.modified = utcTime(column("last modified"));
+    plan->add(taken);
 }
 
 // Bitwarden: several addresses in login_uri are separated by commas, and
@@ -117,8 +144,10 @@ ImportPlan CsvFormats::map(Kind kind, const Csv::Table& table)
                                 .arg(header.size()));
             continue;
         }
-        plan.add(kind == Kind::KeePassXC ? keePassXCEntry(record, columns)
-                                         : bitwardenEntry(record, columns));
+        if (kind == Kind::KeePassXC)
+            addKeePassXCRow(&plan, record, columns);
+        else
+            plan.add(bitwardenEntry(record, columns));
     }
     if (!table.error.isEmpty())
         plan.addProblem(table.errorLine, table.error);

@@ -23,4 +23,8 @@ public:
 
     // KeePassXC's columns, as its exports name them and Kelvaron's export writes them.
     static const QStringList KeePassXCHeader;
+    // The line of a note after which Kelvaron's export writes an item's other
+    // fields as "Label: value" lines; only such lines are read as fields, so
+    // that a note of KeePassXC's is never taken apart.
+    static const QString FieldsMarker;
 };

@@ -1,10 +1,10 @@
 #include "entrybuilder.h"
 
+#include "csvformats.h"
 #include "iconguess.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace {
 
@@ -70,19 +70,22 @@ void EntryBuilder::addNamed(const QString& name, const QString& value, bool secr
 
 void EntryBuilder::addNotes(const QString& notes)
 {
-    static const QRegularExpression named(QStringLiteral("^([^:\\s][^:\\n]{0,63}): (.*)$"));
+    const QStringList lines = notes.split(QLatin1Char('\n'));
+    const int marker = lines.indexOf(CsvFormats::FieldsMarker);
+    if (marker < 0) {
+        add(NoteCode, notes);
+        return;
+    }
+    add(NoteCode, lines.mid(0, marker).join(QLatin1Char('\n')));
     QList<QPair<QString, QString>> fields;
-    for (const QString& line : notes.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("  ")) && !fields.isEmpty()) {
+    for (const QString& line : lines.mid(marker + 1)) {
+        const int colon = line.indexOf(QLatin1String(": "));
+        if (line.startsWith(QLatin1String("  ")) && !fields.isEmpty())
             fields.last().second += QLatin1Char('\n') + line.mid(2);
-            continue;
-        }
-        const QRegularExpressionMatch match = named.match(line);
-        if (!match.hasMatch()) {
-            add(NoteCode, notes);
-            return;
-        }
-        fields.append({match.captured(1), match.captured(2)});
+        else if (colon > 0)
+            fields.append({line.left(colon), line.mid(colon + 2)});
+        else
+            add(NoteCode, line);
     }
     for (const auto& field : fields)
         addNamed(field.first, field.second);

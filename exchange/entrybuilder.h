@@ -15,9 +15,9 @@ public:
     // A field named in the file: a built-in label when the name is one
     // Kelvaron knows, else a label of that name.
     void addNamed(const QString& name, const QString& value, bool secret = false);
-    // Lines "Name: value" (and lines starting with two spaces continuing the
-    // value before) become fields by addNamed when every line has that form;
-    // other text is one note.
+    // A note as it is; only after the marker line of Kelvaron's own export
+    // (CsvFormats::FieldsMarker) do lines "Name: value" (and lines starting
+    // with two spaces, continuing the value before) become fields by addNamed.
     void addNotes(const QString& notes);
 
     ImportPlan::Entry take();

@@ -4,16 +4,27 @@
 #include <QHash>
 #include <QPair>
 
+bool ImportPlan::withinDepth(int line, const QStringList& path)
+{
+    if (path.size() <= MaxFolderDepth)
+        return true;
+    addProblem(line, QCoreApplication::translate(
+                         "", "its folder is %1 levels deep; at most %2 levels can be imported")
+                         .arg(path.size())
+                         .arg(MaxFolderDepth));
+    return false;
+}
+
+void ImportPlan::addFolder(int line, const QStringList& path)
+{
+    if (withinDepth(line, path))
+        emptyFolders.append(path);
+}
+
 void ImportPlan::add(const Entry& entry)
 {
-    if (entry.folderPath.size() > MaxFolderDepth) {
-        addProblem(entry.line,
-                   QCoreApplication::translate(
-                       "", "its folder is %1 levels deep; at most %2 levels can be imported")
-                       .arg(entry.folderPath.size())
-                       .arg(MaxFolderDepth));
+    if (!withinDepth(entry.line, entry.folderPath))
         return;
-    }
     int addresses = 0;
     for (const Field& field : entry.fields)
         addresses += field.code == QLatin1String("LINK") ? 1 : 0;
@@ -41,10 +52,9 @@ ImportPlan::FolderTree ImportPlan::folderTree() const
     FolderTree tree;
     // A folder is known by its parent's index and its name.
     QHash<QPair<int, QString>, int> known;
-    tree.entryFolder.reserve(entries.size());
-    for (const Entry& entry : entries) {
+    const auto folderOf = [&](const QStringList& path) {
         int at = -1;
-        for (const QString& name : entry.folderPath) {
+        for (const QString& name : path) {
             const QPair<int, QString> key(at, name);
             auto found = known.constFind(key);
             if (found == known.constEnd()) {
@@ -53,8 +63,13 @@ ImportPlan::FolderTree ImportPlan::folderTree() const
             }
             at = found.value();
         }
-        tree.entryFolder.append(at);
-    }
+        return at;
+    };
+    tree.entryFolder.reserve(entries.size());
+    for (const Entry& entry : entries)
+        tree.entryFolder.append(folderOf(entry.folderPath));
+    for (const QStringList& path : emptyFolders)
+        folderOf(path);
     return tree;
 }
 

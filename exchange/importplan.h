@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ public:
         QString title;
         QString icon;
         QList<Field> fields;
+        // When the file says (UTC); the import's own time otherwise.
+        QDateTime created;
+        QDateTime modified;
     };
     struct Problem
     {
@@ -45,8 +49,8 @@ public:
         int parent = -1;
         QString name;
     };
-    // Every folder the entries need, parents before children, and for each
-    // entry the index of its folder (-1 for the top).
+    // Every folder the entries and the empty folders need, parents before
+    // children, and for each entry the index of its folder (-1 for the top).
     struct FolderTree
     {
         QList<Folder> folders;
@@ -67,12 +71,17 @@ public:
     // Why the whole file was refused; empty when it was read.
     QString refusal;
     QList<Entry> entries;
+    // Folders the file holds without any entry, each by its path.
+    QList<QStringList> emptyFolders;
     // Lines that could not be read; while there are any, nothing is written.
     QList<Problem> problems;
 
     bool canBeWritten() const { return refusal.isEmpty() && problems.isEmpty(); }
     // Takes entry, or a problem of its line when it is beyond the bounds.
     void add(const Entry& entry);
+    // Takes a folder without entries, or a problem of its line when it is
+    // nested too deep.
+    void addFolder(int line, const QStringList& path);
     // A problem at line (or item) number, said as "Line 4: text".
     void addProblem(int line, const QString& text);
     // Built in one pass, one lookup per folder level.
@@ -80,5 +89,8 @@ public:
     int fieldCount() const;
 
 private:
+    // Whether path is within the folder depth; a problem of line when not.
+    bool withinDepth(int line, const QStringList& path);
+
     Places m_places;
 };

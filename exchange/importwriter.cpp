@@ -1,5 +1,6 @@
 #include "importwriter.h"
 
+#include "importeddate.h"
 #include "walletdatabase.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,34 @@ class LabelCodes
 public:
     explicit LabelCodes(WalletDatabase* db) : m_db(db)
     {
-        for (const LabelRecord& label : db->listLabels(0))
+        for (const LabelRecord& label : db->listLabels(0)) {
             m_byName.insert(label.labelName.toLower(), label.fieldType);
+            m_labels.insert(label.fieldType, label);
+        }
+    }
+
+    // The field as the wallet stores it: (code, value). A date or a time is
+    // taken into the stored form; one that is not a date (or a time) goes,
+    // as it is, to a text field named after its label, so that nothing is
+    // lost and no editor reads it as a date it is not. An empty code when a
+    // label could not be made.
+    QPair<QString, QString> stored(const ImportPlan::Field& field)
+    {
+        const QString code = codeOf(field);
+        const LabelRecord label = m_labels.value(code);
+        const bool date = label.valueType == QLatin1String("date");
+        if (code.isEmpty() || (!date && label.valueType != QLatin1String("time")))
+            return {code, field.value};
+        const QString value =
+            date ? ImportedDate::storedDate(field.value) : ImportedDate::storedTime(field.value);
+        if (!value.isEmpty())
+            return {code, value};
+        const ImportPlan::Field text{
+            {},
+            QCoreApplication::translate("", "%1 (text)").arg(label.labelName),
+            field.value,
+            false};
+        return {codeOf(text), field.value};
     }
 
     // The field's code, or an empty text when its label could not be made.
@@ -28,17 +55,20 @@ public:
         auto found = m_byName.constFind(key);
         if (found != m_byName.constEnd())
             return found.value();
+        const QString valueType = field.secret ? QStringLiteral("pass") : QStringLiteral("text");
         const QString code =
-            m_db->addCustomLabel(field.label, QStringLiteral("labelempty"),
-                                 field.secret ? QStringLiteral("pass") : QStringLiteral("text"));
-        if (!code.isEmpty())
+            m_db->addCustomLabel(field.label, QStringLiteral("labelempty"), valueType);
+        if (!code.isEmpty()) {
             m_byName.insert(key, code);
+            m_labels.insert(code, LabelRecord{code, field.label, valueType, false, {}});
+        }
         return code;
     }
 
 private:
     WalletDatabase* m_db;
     QHash<QString, QString> m_byName;
+    QHash<QString, LabelRecord> m_labels;
 };
 
 } // namespace
@@ -85,14 +115,17 @@ QString ImportWriter::write(const ImportPlan& plan, const QDateTime& now)
             const ImportPlan::Entry& entry = plan.entries.at(i);
             QList<QPair<QString, QString>> fields;
             for (const ImportPlan::Field& field : entry.fields) {
-                const QString code = labels.codeOf(field);
-                if (code.isEmpty())
+                fields.append(labels.stored(field));
+                if (fields.last().first.isEmpty())
                     return false;
-                fields.append({code, field.value});
             }
-            if (db->addItemWithFields(idOf(tree.entryFolder.at(i)), entry.title, entry.icon, false,
-                                      fields)
-                    .isEmpty())
+            const QString id = db->addItemWithFields(idOf(tree.entryFolder.at(i)), entry.title,
+                                                     entry.icon, false, fields);
+            if (id.isEmpty())
+                return false;
+            // The times the file gives are the item's own.
+            if ((entry.created.isValid() || entry.modified.isValid()) &&
+                !db->setItemTimes(id, entry.created, entry.modified))
                 return false;
         }
         return true;

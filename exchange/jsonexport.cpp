@@ -1,6 +1,7 @@
 #include "jsonexport.h"
 
 #include "formatfieldvalue.h"
+#include "rowreader.h"
 #include "walletdatabase.h"
 
 #include <QHash>
@@ -9,11 +10,6 @@
 #include <QJsonObject>
 
 namespace {
-
-QString isoTime(const QDateTime& time)
-{
-    return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
-}
 
 QJsonArray fieldArray(const QList<FieldRecord>& fields)
 {
@@ -54,8 +50,8 @@ QByteArray JsonExport::build()
         QJsonObject object{{QStringLiteral("id"), item.itemId},
                            {QStringLiteral("path"), QJsonArray::fromStringList(pathOf(item))},
                            {QStringLiteral("icon"), item.icon},
-                           {QStringLiteral("created"), isoTime(timed.createTimestamp)},
-                           {QStringLiteral("modified"), isoTime(timed.changeTimestamp)}};
+                           {QStringLiteral("created"), isoTimestamp(timed.createTimestamp)},
+                           {QStringLiteral("modified"), isoTimestamp(timed.changeTimestamp)}};
         if (item.folder) {
             folders.append(object);
             continue;

@@ -1193,6 +1193,10 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <source>One-time password</source>
         <translation>Одноразовый пароль</translation>
     </message>
+    <message>
+        <source>%1 (text)</source>
+        <translation>%1 (текст)</translation>
+    </message>
 </context>
 <context>
     <name>About</name>
@@ -2080,6 +2084,14 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>Not a usable key.</source>
         <translation>Ключ не годится.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date: pick one to replace it.</source>
+        <translation>«%1» — не дата: выберите дату, чтобы заменить значение.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time: pick one to replace it.</source>
+        <translation>«%1» — не время: выберите время, чтобы заменить значение.</translation>
     </message>
 </context>
 <context>

@@ -32,10 +32,16 @@ QString storedTime(const QTime& time)
 QString formatFieldValue(const FieldRecord& field)
 {
     const QString& valueType = field.label.valueType;
-    if (valueType == QLatin1String("date"))
-        return parseStoredDate(field.value).toString(Qt::TextDate);
-    if (valueType == QLatin1String("time"))
-        return field.value.left(2) + QLatin1Char(':') + field.value.mid(2, 2);
+    // A value that is not in the stored form (an import's text, a damaged
+    // field) is shown as it is, never as an empty or made-up date.
+    if (valueType == QLatin1String("date")) {
+        const QDate date = parseStoredDate(field.value);
+        return date.isValid() ? date.toString(Qt::TextDate) : field.value;
+    }
+    if (valueType == QLatin1String("time")) {
+        const QTime time = parseStoredTime(field.value);
+        return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : field.value;
+    }
     return field.value;
 }
 

@@ -49,3 +49,10 @@ QDateTime parseTimestamp(const QString& text)
         return {};
     return QDateTime(date, time);
 }
+
+QString isoTimestamp(const QDateTime& stored)
+{
+    if (!stored.isValid())
+        return {};
+    return QDateTime(stored.date(), stored.time(), Qt::UTC).toString(Qt::ISODate);
+}

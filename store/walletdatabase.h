@@ -137,6 +137,9 @@ public:
     ItemRecord addItem(const QString& id, const QString& parentId, const QString& name,
                        const QString& icon, bool folder);
     ItemRecord updateItem(const QString& id, const QString& name, const QString& icon);
+    // Sets a live item's creation and change times (an import keeps those
+    // its file gives); an invalid time leaves that one as it is.
+    bool setItemTimes(const QString& id, const QDateTime& created, const QDateTime& changed);
     // Adds a folder or an item under parentId with its fields, given as
     // (label code, value) in their order, in one write. The new id, or an
     // empty text when nothing was written.

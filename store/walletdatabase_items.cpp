@@ -154,6 +154,25 @@ ItemRecord WalletDatabase::updateItem(const QString& id, const QString& name, co
     return written ? getItem(id) : ItemRecord();
 }
 
+bool WalletDatabase::setItemTimes(const QString& id, const QDateTime& created,
+                                  const QDateTime& changed)
+{
+    const ItemRecord current = getItem(id);
+    // A time given is turned to UTC; one kept is written as it was read.
+    const auto stamp = [](const QDateTime& time, const QDateTime& kept) {
+        const QString form = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        return time.isValid() ? time.toUTC().toString(form) : kept.toString(form);
+    };
+    return write(currentTimestamp(), Touch::OnCommit, [&] {
+        return execBoundOnOneRow(
+            QStringLiteral("UPDATE kelvaron_items SET create_timestamp=:createValue, "
+                           "change_timestamp=:changeValue WHERE item_id=:itemId AND deleted=0 "),
+            {{QStringLiteral(":createValue"), stamp(created, current.createTimestamp)},
+             {QStringLiteral(":changeValue"), stamp(changed, current.changeTimestamp)},
+             {QStringLiteral(":itemId"), id}});
+    });
+}
+
 namespace {
 
 const QString DeleteItemSql = QStringLiteral(

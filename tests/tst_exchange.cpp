@@ -1,13 +1,17 @@
 #include "csv.h"
+#include "csvformats.h"
 #include "exchangecommands.h"
+#include "exportfile.h"
+#include "formatfieldvalue.h"
 #include "hostileimports.h"
+#include "importeddate.h"
 #include "importreader.h"
 #include "importwriter.h"
-#include "exportfile.h"
 #include "keepassxcexport.h"
 #include "modaldriver.h"
 #include "onetimepassword.h"
 #include "otpkey.h"
+#include "rowreader.h"
 #include "testenvironment.h"
 #include "walletdatabase.h"
 #include "writelimit.h"
@@ -16,8 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,6 +116,11 @@ private slots:
     void hostileShapesAreRefused();
     void boundsThemselvesAreImported();
     void exportImportRoundTrip();
+    void importedDates_data();
+    void importedDates();
+    void cardExpiryBecomesADate();
+    void faithfulKeePassXCExport();
+    void sameColumnsAsKeePassXC();
     void killedExportLeavesNothingAfterTheNextStart();
     void exportAsksFirst_data();
     void exportAsksFirst();
@@ -180,8 +191,9 @@ void TestExchange::fixtures_data()
         << "KeePassXC CSV" << 0
         << QStringList{"|Bank|document|USER=jsmith; PASS=secret; LINK=https://bank.example; "
                        "NOTE=Call the bank\nif the card is lost: quickly.",
-                       "|Card|document|CARD=4111 1111 1111 1111; PINC=1234; "
-                       "*Memo=first line\nsecond line"}
+                       // A KeePassXC note is one note, whatever its lines look like.
+                       "|Card|document|NOTE=Card number: 4111 1111 1111 1111\nPIN code: "
+                       "1234\nMemo: first line\n  second line"}
         << QStringList();
     QTest::newRow("KeePassXC: nested groups")
         << "keepassxc_nested.csv"
@@ -550,6 +562,183 @@ void TestExchange::exportImportRoundTrip()
     QCOMPARE(codesBelow(imported), codesBelow(work));
     QVERIFY(fileBytes(path).contains(uri.toUtf8()));
     QVERIFY(fileBytes(path).contains("otpauth://totp/Phone%20app?secret=JBSWY3DPEHPK3PXP"));
+}
+
+void TestExchange::importedDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("ISO") << "2027-07-14" << QDate(2027, 7, 14);
+    QTest::newRow("ISO with a time") << "2027-07-14T10:20:30Z" << QDate(2027, 7, 14);
+    QTest::newRow("slashes, year first") << "2027/7/4" << QDate(2027, 7, 4);
+    QTest::newRow("day first, dots") << "04.07.2027" << QDate(2027, 7, 4);
+    QTest::newRow("card expiry") << "07/2027" << QDate(2027, 7, 31);
+    QTest::newRow("short card expiry") << "2/28" << QDate(2028, 2, 29);
+    QTest::newRow("year and month") << "2027-02" << QDate(2027, 2, 28);
+    QTest::newRow("month 13") << "13/2027" << QDate();
+    QTest::newRow("day 31 of April") << "2027-04-31" << QDate();
+    QTest::newRow("a year alone") << "2027" << QDate();
+    QTest::newRow("eight digits") << "20270614" << QDate();
+    QTest::newRow("words") << "next spring" << QDate();
+}
+
+void TestExchange::importedDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(ImportedDate::storedDate(text), date.isValid() ? storedDate(date) : QString());
+}
+
+void TestExchange::cardExpiryBecomesADate()
+{
+    // A Bitwarden card's month and year become the last day of that month;
+    // an expiry that is no date is kept whole in a text field.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cards.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"encrypted": false, "folders": [], "items": [
+        {"type": 3, "name": "Visa", "card": {"number": "4111", "expMonth": "7", "expYear": "2027"}},
+        {"type": 3, "name": "Odd", "card": {"number": "5500", "expMonth": "", "expYear": "soon"}}]})");
+    file.close();
+    const ImportPlan plan = ImportReader::readFile(path);
+    QVERIFY2(plan.canBeWritten(), qPrintable(plan.refusal));
+    const QString folder = ImportWriter::write(plan, ImportDay);
+    QVERIFY(!folder.isEmpty());
+    QStringList tree = treeBelow(folder);
+    QCOMPARE(tree, QStringList({"Odd|Card number=5500; Expiration date (text)=soon",
+                                "Visa|Card number=4111; Expiration date=" +
+                                    storedDate(QDate(2027, 7, 31))}));
+    // The list shows the date, not an empty cell.
+    for (const ItemRecord& item : db()->listChildren(folder))
+        for (const FieldRecord& field : db()->listFields(item.itemId))
+            QVERIFY(!formatFieldValue(field).isEmpty());
+}
+
+namespace {
+
+QList<QStringList> csvRows(const QByteArray& bytes)
+{
+    QList<QStringList> rows;
+    for (const Csv::Record& record : Csv::parse(bytes).records)
+        rows.append(record.fields);
+    return rows;
+}
+
+} // namespace
+
+void TestExchange::faithfulKeePassXCExport()
+{
+    const QString home = db()->addItem({}, RootItemId, "Home", "folder", true).itemId;
+    const QString bankA = db()->addItem({}, RootItemId, "Bank", "folder", true).itemId;
+    const QString bankB = db()->addItem({}, RootItemId, "Bank", "folder", true).itemId;
+    const QString wifi = db()->addItem({}, bankA, "Wifi", "document", false).itemId;
+    const QString note = "SSID: Maison_Martin\nServer: vpn.company.com port 443";
+    QVERIFY(db()->saveField("NOTE", note, wifi, {}));
+    QVERIFY(db()->saveField("EXPD", storedDate(QDate(2026, 12, 15)), wifi, {}));
+    QVERIFY(db()->saveField("NOTE", "second\nnote", wifi, {}));
+    const QString uri = "otpauth://totp/ACME:me?secret=JBSWY3DPEHPK3PXP";
+    QVERIFY(db()->saveField("TOTP", uri, wifi, {}));
+    const QString card = db()->addItem({}, bankB, "Card", "document", false).itemId;
+    QVERIFY(db()->saveField("PASS", "p", card, {}));
+    const QDateTime created(QDate(2024, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    const QDateTime changed(QDate(2025, 8, 9), QTime(10, 11, 12), Qt::UTC);
+    QVERIFY(db()->setItemTimes(wifi, created, changed));
+    QVERIFY(db()->setItemTimes(card, created, changed));
+    Q_UNUSED(home)
+
+    const QList<QStringList> rows = csvRows(KeepassxcExport::build());
+    QCOMPARE(rows.first(), CsvFormats::KeePassXCHeader);
+    const auto rowOf = [&](const QString& title) {
+        for (const QStringList& row : rows)
+            if (row.value(1) == title)
+                return row;
+        return QStringList();
+    };
+    const QStringList wifiRow = rowOf("Wifi");
+    QCOMPARE(wifiRow.at(0), QStringLiteral("Root/Bank"));
+    // The note as it is, then the other fields below the marker, the date
+    // as other programs read it; the key URI in its column; the times in UTC.
+    QCOMPARE(wifiRow.at(5), note + "\n" + CsvFormats::FieldsMarker +
+                                "\nExpiration date: 2026-12-15\nNote: second\n  note");
+    QCOMPARE(wifiRow.at(6), uri);
+    QCOMPARE(wifiRow.at(8), QStringLiteral("2025-08-09T10:11:12Z"));
+    QCOMPARE(wifiRow.at(9), QStringLiteral("2024-03-04T05:06:07Z"));
+    // Two folders of one name stay two groups; an empty folder has its row.
+    QCOMPARE(rowOf("Card").at(0), QStringLiteral("Root/Bank (2)"));
+    QVERIFY(rows.contains(QStringList{"Root/Home", "", "", "", "", "", "", "", "", ""}));
+
+    // Read back into a fresh wallet: every folder, value and time.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    QVERIFY(KeepassxcExport::writeFile(path));
+    QStringList original = treeBelow(RootItemId);
+    original.replaceInStrings(QRegularExpression("^Bank/(?=Card)"), "Bank (2)/");
+    original.removeOne("Bank/");
+    original.append("Bank (2)/");
+    original.sort();
+    freshWallet(Password);
+    const QString imported = ImportWriter::write(ImportReader::readFile(path), ImportDay);
+    QVERIFY(!imported.isEmpty());
+    QStringList back = treeBelow(imported);
+    // The sample content was exported too.
+    QVERIFY2(back == original, qPrintable(back.join(" / ") + "\n" + original.join(" / ")));
+    const std::function<ItemRecord(const QString&, const QString&)> find =
+        [&](const QString& folder, const QString& name) {
+            for (const ItemRecord& child : db()->listChildren(folder)) {
+                if (child.name == name)
+                    return db()->getItem(child.itemId);
+                if (child.folder)
+                    if (const ItemRecord below = find(child.itemId, name); below.itemId.size())
+                        return below;
+            }
+            return ItemRecord();
+        };
+    const ItemRecord wifiBack = find(imported, "Wifi");
+    QCOMPARE(isoTimestamp(wifiBack.createTimestamp), QStringLiteral("2024-03-04T05:06:07Z"));
+    QCOMPARE(isoTimestamp(wifiBack.changeTimestamp), QStringLiteral("2025-08-09T10:11:12Z"));
+}
+
+void TestExchange::sameColumnsAsKeePassXC()
+{
+    const QString cli = QStandardPaths::findExecutable("keepassxc-cli");
+    if (cli.isEmpty())
+        QSKIP("keepassxc-cli (Debian's keepassxc) is not installed");
+    // KeePassXC's own export of a database with one entry in a group.
+    QTemporaryDir dir;
+    const QString kdbx = dir.filePath("peer.kdbx");
+    const auto run = [&](const QStringList& arguments, const QByteArray& input) {
+        QProcess process;
+        process.start(cli, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(120000);
+        return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+    };
+    QVERIFY(run({"db-create", "-q", "-p", kdbx}, "pw\npw\n").isEmpty());
+    QVERIFY(QFile::exists(kdbx));
+    run({"mkdir", "-q", kdbx, "Bank"}, "pw\n");
+    run({"add", "-q", "-u", "ann", "--url", "https://bank.example", kdbx, "Bank/Card"}, "pw\n");
+    const QList<QStringList> peer = csvRows(run({"export", "-q", "-f", "csv", kdbx}, "pw\n"));
+    QVERIFY(peer.size() >= 2);
+    QCOMPARE(CsvFormats::KeePassXCHeader, peer.first());
+    const QStringList entry = peer.last();
+    // The first step of a group is the root group, whatever its name.
+    QVERIFY2(entry.at(0).endsWith("/Bank"), qPrintable(entry.at(0)));
+    // Its times have the form ours are written in.
+    const QRegularExpression iso("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$");
+    QVERIFY2(iso.match(entry.at(8)).hasMatch(), qPrintable(entry.at(8)));
+    QVERIFY2(iso.match(entry.at(9)).hasMatch(), qPrintable(entry.at(9)));
+    // And it reads as a KeePassXC export here.
+    const QString path = dir.filePath("peer.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(run({"export", "-q", "-f", "csv", kdbx}, "pw\n"));
+    file.close();
+    const ImportPlan plan = ImportReader::readFile(path);
+    QCOMPARE(plan.format, QStringLiteral("KeePassXC CSV"));
+    QCOMPARE(plan.entries.size(), 1);
+    QVERIFY(plan.entries.first().created.isValid());
 }
 
 void TestExchange::exportAsksFirst_data()

@@ -83,6 +83,8 @@ private slots:
     void newFieldStartsCollapsed();
     void dateAndTimeStorageForms_data();
     void dateAndTimeStorageForms();
+    void unreadableDateIsNeverOverwritten_data();
+    void unreadableDateIsNeverOverwritten();
     void editShowsStoredValueWithTypeLocked();
     void previousPasswordRule();
     void generateUsesTheStoredSettings();
@@ -165,6 +167,44 @@ void TestKVFieldEdit::dateAndTimeStorageForms()
     KVFieldEdit again(m_item, fieldOf(m_item, code), nullptr);
     okButton(again)->click();
     QCOMPARE(db()->getField(m_item, fieldOf(m_item, code)).value, stored);
+}
+
+void TestKVFieldEdit::unreadableDateIsNeverOverwritten_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("card expiry as text") << "EXPD" << "07/2027";
+    QTest::newRow("time as words") << "TIME" << "noon";
+}
+
+void TestKVFieldEdit::unreadableDateIsNeverOverwritten()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, stored);
+    QVERIFY(db()->saveField(code, stored, m_item, QString()));
+    {
+        // OK stays off and says why, so the value is never replaced by
+        // today's date; cancelling keeps it.
+        KVFieldEdit editor(m_item, fieldOf(m_item, code), nullptr);
+        QVERIFY(!okButton(editor)->isEnabled());
+        QVERIFY(!child<QLabel>(editor, "labelError")->isHidden());
+        QVERIFY(child<QLabel>(editor, "labelError")->text().contains(stored));
+        okButton(editor)->click();
+        QCOMPARE(editor.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(db()->getField(m_item, fieldOf(m_item, code)).value, stored);
+    // A value the user picks replaces it.
+    KVFieldEdit editor(m_item, fieldOf(m_item, code), nullptr);
+    if (code == QLatin1String("EXPD"))
+        child<QCalendarWidget>(editor, "calendarWidget")->setSelectedDate(QDate(2027, 7, 31));
+    else
+        child<QTimeEdit>(editor, "timeEdit")->setTime(QTime(12, 0, 0));
+    QVERIFY(okButton(editor)->isEnabled());
+    QVERIFY(child<QLabel>(editor, "labelError")->isHidden());
+    okButton(editor)->click();
+    QCOMPARE(db()->getField(m_item, fieldOf(m_item, code)).value,
+             code == QLatin1String("EXPD") ? QStringLiteral("20270631")
+                                           : QStringLiteral("120000"));
 }
 
 void TestKVFieldEdit::editShowsStoredValueWithTypeLocked()

@@ -873,8 +873,13 @@ void TestWalletDatabase::formatFieldValue_data()
         << "20261131" << QDate(2026, 12, 31).toString(Qt::TextDate);
     QTest::newRow("date, January") << "date"
                                    << "20260005" << QDate(2026, 1, 5).toString(Qt::TextDate);
+    // A value that is not a stored date is shown as it is, never as an empty cell.
     QTest::newRow("date of 7 characters") << "date"
-                                          << "2026113" << QString();
+                                          << "2026113"
+                                          << "2026113";
+    QTest::newRow("card expiry as text") << "date"
+                                         << "07/2027"
+                                         << "07/2027";
     QTest::newRow("time without seconds") << "time"
                                           << "093015"
                                           << "09:30";

@@ -56,6 +56,12 @@ KVFieldEdit::KVFieldEdit(const QString& itemId, const QString& fieldId, QWidget*
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &KVFieldEdit::fieldSelected);
     connect(ui->plainTextEdit, &QPlainTextEdit::textChanged, this, &KVFieldEdit::valueTextChanged);
     connect(ui->lineEditValue, &QLineEdit::textChanged, this, &KVFieldEdit::valueTextChanged);
+    // A stored value that is not a date or a time is replaced only by one
+    // the user picks.
+    connect(ui->calendarWidget, &QCalendarWidget::selectionChanged, this,
+            &KVFieldEdit::valuePicked);
+    connect(ui->calendarWidget, &QCalendarWidget::clicked, this, &KVFieldEdit::valuePicked);
+    connect(ui->timeEdit, &QTimeEdit::timeChanged, this, &KVFieldEdit::valuePicked);
     loadPasswordSettings();
     // A new field starts at the type list, so the keyboard can pick the type.
     if (m_fieldId.isEmpty())
@@ -123,6 +129,7 @@ void KVFieldEdit::currentIndexChanged(int index)
 {
     const QString code = ui->comboBox->itemData(index).toString();
     setOkEnabled(true);
+    m_unreadable = false;
     collapse();
     WalletDatabase* db = WalletDatabase::instance();
     const QString valueType = db->getLabel(code).valueType;
@@ -133,16 +140,21 @@ void KVFieldEdit::currentIndexChanged(int index)
         return;
     }
     if (valueType == QLatin1String("date")) {
+        const QDate stored = parseStoredDate(value);
         ui->calendarWidget->move(ui->plainTextEdit->pos());
-        ui->calendarWidget->setSelectedDate(value.isEmpty() ? QDate::currentDate()
-                                                            : parseStoredDate(value));
+        ui->calendarWidget->setSelectedDate(stored.isValid() ? stored : QDate::currentDate());
         showBelow(ui->calendarWidget);
         focusLater(ui->calendarWidget);
+        if (!value.isEmpty() && !stored.isValid())
+            keepUnreadable(tr("\"%1\" is not a date: pick one to replace it."), value);
     } else if (valueType == QLatin1String("time")) {
+        const QTime stored = parseStoredTime(value);
         ui->timeEdit->move(ui->plainTextEdit->pos());
-        ui->timeEdit->setTime(value.isEmpty() ? QTime::currentTime() : parseStoredTime(value));
+        ui->timeEdit->setTime(stored.isValid() ? stored : QTime::currentTime());
         showBelow(ui->timeEdit);
         focusLater(ui->timeEdit);
+        if (!value.isEmpty() && !stored.isValid())
+            keepUnreadable(tr("\"%1\" is not a time: pick one to replace it."), value);
     } else if (code == PreviousPassword) {
         showBelow(ui->labelComent);
     } else {
@@ -328,6 +340,23 @@ void KVFieldEdit::loadPasswordSettings()
         QSettings().setValue(smartPass(m_itemId), false);
     }
     setPanelEnabledStates();
+}
+
+void KVFieldEdit::keepUnreadable(const QString& message, const QString& value)
+{
+    m_unreadable = true;
+    setOkEnabled(false);
+    ui->labelError->setText(message.arg(fontMetrics().elidedText(value, Qt::ElideMiddle, 80)));
+    ui->labelError->show();
+}
+
+void KVFieldEdit::valuePicked()
+{
+    if (!m_unreadable)
+        return;
+    m_unreadable = false;
+    setOkEnabled(true);
+    ui->labelError->hide();
 }
 
 void KVFieldEdit::storeCheckState(const QString& key, int state)

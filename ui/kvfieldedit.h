@@ -40,8 +40,14 @@ private slots:
     void on_lineEditSpecials_textChanged(const QString& arg1);
     void valueTextChanged();
     void on_pushButtonGenerate_clicked();
+    // The user picked a date or time: a stored value that could not be read
+    // may now be replaced.
+    void valuePicked();
 
 private:
+    // Says that the stored value could not be read as message says, and
+    // keeps OK off until the user picks a value.
+    void keepUnreadable(const QString& message, const QString& value);
     void collapse();
     void fillTypeList();
     void setOkEnabled(bool enabled);
@@ -66,6 +72,8 @@ private:
     QString m_fieldId;
     bool m_panelOpen = false;
     bool m_multiLine = false;
+    // The stored date or time could not be read: OK waits for a picked one.
+    bool m_unreadable = false;
     QAction* m_reveal = nullptr;
     StrengthMeter* m_strength = nullptr;
     OtpPanel* m_otp = nullptr;
