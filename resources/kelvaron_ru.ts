@@ -1466,6 +1466,69 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     </message>
 </context>
 <context>
+    <name>DeletedItems</name>
+    <message>
+        <source>Deleted items</source>
+        <translation>Удалённые записи</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Was in</source>
+        <translation>Где была</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Удалена</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Восстановить</translation>
+    </message>
+    <message>
+        <source>&amp;Purge...</source>
+        <translation>&amp;Стереть...</translation>
+    </message>
+    <message>
+        <source>(a folder that is gone)</source>
+        <translation>(папки больше нет)</translation>
+    </message>
+    <message>
+        <source>Nothing has been deleted from this wallet.</source>
+        <translation>Из этого кошелька ничего не удалялось.</translation>
+    </message>
+    <message>
+        <source>Deleted items and folders stay in the wallet file until they are purged. Restore brings them back.</source>
+        <translation>Удалённые записи и папки остаются в файле кошелька, пока их не сотрут. «Восстановить» возвращает их.</translation>
+    </message>
+    <message>
+        <source>Restore failed</source>
+        <translation>Восстановление не удалось</translation>
+    </message>
+    <message>
+        <source>%1 of the chosen entries could not be restored: the wallet could not be written.</source>
+        <translation>Не удалось восстановить выбранных записей: %1 — в кошелёк не удалось записать.</translation>
+    </message>
+    <message>
+        <source>Purge</source>
+        <translation>Стереть</translation>
+    </message>
+    <message>
+        <source>The chosen entries (%1) will be removed from the wallet file for good. This cannot be undone. Do you want to purge them?</source>
+        <translation>Выбранные записи (%1) будут навсегда удалены из файла кошелька. Это нельзя отменить. Стереть их?</translation>
+    </message>
+    <message>
+        <source>Purge failed</source>
+        <translation>Стереть не удалось</translation>
+    </message>
+    <message>
+        <source>%1 of the chosen entries could not be purged: the wallet could not be written.</source>
+        <translation>Не удалось стереть выбранных записей: %1 — в кошелёк не удалось записать.</translation>
+    </message>
+</context>
+<context>
     <name>EditCommand</name>
     <message>
         <source>Changes an item&apos;s name or fields.</source>
@@ -2328,10 +2391,6 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <translation>Непустую папку удалить нельзя</translation>
     </message>
     <message>
-        <source>You are going to delete the item and it will not be possible to restore it and its fields. Are you sure you want to continue?</source>
-        <translation>Вы собираетесь удалить запись; восстановить её и её поля будет невозможно. Продолжить?</translation>
-    </message>
-    <message>
         <source>You are going to delete the field. Are you sure you want to proceed?</source>
         <translation>Вы собираетесь удалить поле. Продолжить?</translation>
     </message>
@@ -2594,6 +2653,14 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>Wallet &amp;health...</source>
         <translation>&amp;Здоровье кошелька...</translation>
+    </message>
+    <message>
+        <source>&amp;Deleted items...</source>
+        <translation>&amp;Удалённые записи...</translation>
+    </message>
+    <message>
+        <source>You are going to delete the item with its fields. You can bring it back from Tools &gt; Deleted items. Do you want to continue?</source>
+        <translation>Запись будет удалена вместе с полями. Её можно вернуть в меню «Инструменты» > «Удалённые записи». Продолжить?</translation>
     </message>
 </context>
 <context>

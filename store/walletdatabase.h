@@ -166,6 +166,16 @@ public:
     // The deletions and additions below return whether they were written.
     bool deleteItem(const QString& id);
     bool deleteItemWithFields(const QString& id);
+    // Deleted items and folders, newest deletion first, with their names,
+    // their former folder as parentId and the deletion's time as change time.
+    QList<ItemRecord> listDeletedItems();
+    // Brings a deleted item or folder back, with the fields deleted along
+    // with it, into its former folder, or the root when that folder is gone.
+    // The folder it went to, or an empty text when nothing was written.
+    QString restoreItem(const QString& id);
+    // Removes a deleted item or folder, with its fields and everything
+    // deleted below it, from the file for good; nothing live is ever removed.
+    bool purgeItem(const QString& id);
     QString getParentId(const QString& id);
     // Whether itemId is a folder or an item that is not deleted (the root is).
     bool isLiveItem(const QString& itemId);

@@ -197,7 +197,85 @@ bool WalletDatabase::deleteItemWithFields(const QString& id)
     return write(now, Touch::Always, [&] {
         return execBound(DeleteItemSql, bindings) &&
                execBound(QStringLiteral("UPDATE kelvaron_fields SET deleted='1', "
-                                        "change_timestamp=:changeValue  WHERE item_id=:itemId "),
+                                        "change_timestamp=:changeValue  WHERE item_id=:itemId "
+                                        "AND deleted=0 "),
+                         bindings);
+    });
+}
+
+QList<ItemRecord> WalletDatabase::listDeletedItems()
+{
+    QList<ItemRecord> items;
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT * FROM kelvaron_items WHERE deleted=1 ORDER BY "
+                                   "change_timestamp DESC, item_id")))
+        return items;
+    const RowReader row(query);
+    while (query.next())
+        items.append(itemFromRow(row));
+    return items;
+}
+
+QString WalletDatabase::restoreItem(const QString& id)
+{
+    const QString now = currentTimestamp();
+    QString parent;
+    const bool written = write(now, Touch::OnCommit, [&] {
+        QSqlQuery query;
+        if (!prepareBound(query,
+                          QStringLiteral("SELECT parent_id, change_timestamp FROM kelvaron_items "
+                                         "WHERE item_id=:itemId AND deleted=1 "),
+                          {{QStringLiteral(":itemId"), id}}) ||
+            !query.exec() || !query.next())
+            return false;
+        const QString deletedAt = query.value(1).toString();
+        parent = query.value(0).toString();
+        if (!rowExists(QStringLiteral("SELECT item_id FROM kelvaron_items WHERE "
+                                      "item_id=:itemId AND deleted=0 AND folder=1 "),
+                       {{QStringLiteral(":itemId"), parent}}))
+            parent = RootItemId;
+        // The fields deleted along with the item carry its deletion's time;
+        // those deleted before it stay deleted.
+        return execBoundOnOneRow(
+                   QStringLiteral("UPDATE kelvaron_items SET deleted=0, parent_id=:parentId, "
+                                  "change_timestamp=:changeValue WHERE item_id=:itemId AND "
+                                  "deleted=1 "),
+                   {{QStringLiteral(":parentId"), parent},
+                    {QStringLiteral(":changeValue"), now},
+                    {QStringLiteral(":itemId"), id}}) &&
+               execBound(QStringLiteral("UPDATE kelvaron_fields SET deleted=0, "
+                                        "change_timestamp=:changeValue WHERE item_id=:itemId AND "
+                                        "deleted=1 AND change_timestamp=:deletedAt "),
+                         {{QStringLiteral(":changeValue"), now},
+                          {QStringLiteral(":itemId"), id},
+                          {QStringLiteral(":deletedAt"), deletedAt}});
+    });
+    return written ? parent : QString();
+}
+
+bool WalletDatabase::purgeItem(const QString& id)
+{
+    // The removed rows' pages are overwritten in the file, not only freed.
+    QSqlQuery(QStringLiteral("PRAGMA secure_delete=ON"));
+    static const QString Below = QStringLiteral(
+        "WITH RECURSIVE below(id) AS (SELECT :itemId UNION SELECT item_id FROM kelvaron_items "
+        "JOIN below ON parent_id=below.id) ");
+    const Bindings bindings = {{QStringLiteral(":itemId"), id}};
+    return write(currentTimestamp(), Touch::OnCommit, [&] {
+        if (id == RootItemId ||
+            !rowExists(QStringLiteral("SELECT item_id FROM kelvaron_items WHERE item_id=:itemId "
+                                      "AND deleted=1 "),
+                       bindings) ||
+            rowExists(Below + QStringLiteral("SELECT item_id FROM kelvaron_items WHERE item_id IN "
+                                             "below AND deleted=0 "),
+                      bindings))
+            return false;
+        return execBound(Below + QStringLiteral("DELETE FROM kelvaron_fields WHERE item_id IN "
+                                                "below "),
+                         bindings) &&
+               execBound(Below +
+                             QStringLiteral("DELETE FROM kelvaron_items WHERE item_id IN below "),
                          bindings);
     });
 }

@@ -1,5 +1,6 @@
 #include "about.h"
 #include "edititemfolder.h"
+#include "deleteditems.h"
 #include "healthdialog.h"
 #include "importdialog.h"
 #include "importreader.h"
@@ -246,6 +247,13 @@ void TestLooks::everyTextFits_data()
         QSignalSpy shown(report.get(), &HealthDialog::reportShown);
         shown.wait(20000);
         return report;
+    });
+    QTest::newRow("deleted-items") << dialog([] {
+        WalletDatabase* db = WalletDatabase::instance();
+        for (const ItemRecord& child : db->listChildren(RootItemId))
+            if (!child.folder)
+                db->deleteItemWithFields(child.itemId);
+        return std::make_unique<DeletedItems>(nullptr);
     });
     QTest::newRow("import-preview") << dialog([] {
         // A file with a line that cannot be read: the whole preview shows.

@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "backuparchive.h"
+#include "deleteditems.h"
 #include "edititemfolder.h"
 #include "ensurebackupfolder.h"
 #include "exchangecommands.h"
@@ -727,9 +728,9 @@ void MainWindow::on_deleteButton_clicked()
                 reportFailedWrite();
         } else {
             if (!KVCustomMessage::confirm(
-                    child.name, tr("You are going to delete the item and it will not be "
-                                   "possible to restore it and its fields. Are you sure you "
-                                   "want to continue?")))
+                    child.name, tr("You are going to delete the item with its fields. You "
+                                   "can bring it back from Tools > Deleted items. Do you want "
+                                   "to continue?")))
                 return;
             if (!db->deleteItemWithFields(childId))
                 reportFailedWrite();
@@ -1246,6 +1247,15 @@ void MainWindow::on_actionHealth_triggered()
     DialogFrame frame(this);
     HealthDialog dialog(nullptr);
     connect(&dialog, &HealthDialog::itemChanged, this,
+            [this](const QString& itemId) { showChanged(itemId, selectedTreeId()); });
+    dialog.exec();
+}
+
+void MainWindow::on_actionDeletedItems_triggered()
+{
+    DialogFrame frame(this);
+    DeletedItems dialog(nullptr);
+    connect(&dialog, &DeletedItems::restored, this,
             [this](const QString& itemId) { showChanged(itemId, selectedTreeId()); });
     dialog.exec();
 }

@@ -84,6 +84,7 @@ private slots:
     void on_actionBackup_triggered();
     void on_actionLabels_triggered();
     void on_actionHealth_triggered();
+    void on_actionDeletedItems_triggered();
     void on_actionAbout_triggered();
     void on_actionRestore_triggered();
     void on_actionImport_triggered();
