@@ -2660,7 +2660,23 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     </message>
     <message>
         <source>You are going to delete the item with its fields. You can bring it back from Tools &gt; Deleted items. Do you want to continue?</source>
-        <translation>Запись будет удалена вместе с полями. Её можно вернуть в меню «Инструменты» > «Удалённые записи». Продолжить?</translation>
+        <translation>Запись будет удалена вместе с полями. Её можно вернуть в меню «Инструменты» &gt; «Удалённые записи». Продолжить?</translation>
+    </message>
+    <message>
+        <source>Copy &amp;user name</source>
+        <translation>Копировать &amp;имя пользователя</translation>
+    </message>
+    <message>
+        <source>Copy &amp;password</source>
+        <translation>Копировать &amp;пароль</translation>
+    </message>
+    <message>
+        <source>&amp;Open web address</source>
+        <translation>&amp;Открыть веб-адрес</translation>
+    </message>
+    <message>
+        <source>This item has no field &quot;%1&quot;.</source>
+        <translation>У этой записи нет поля «%1».</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,7 @@ private slots:
     void shortcutsTriggerTheirCommands_data();
     void shortcutsTriggerTheirCommands();
     void moveToMovesOrSaysWhy();
+    void commandsFollowTheFocusedView();
     void contextMenuIsTheEditMenu();
     void clickOnTheTreeEnablesItsCommands();
     void dropOntoAFolderMovesWhatWasDragged();
@@ -1085,13 +1086,15 @@ void TestMainWindow::secretsMaskedUntilShown()
     QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(listTexts(window), masked);
 
-    // Shown for the open item only: another item, then back, masks again.
+    // Once shown, secrets stay shown from item to item until turned off.
     eye->trigger();
     QCOMPARE(listTexts(window), shown);
     QVERIFY(window.selectTreeItem(m_wallet.card));
-    QVERIFY(!eye->isChecked());
-    QCOMPARE(listTexts(window).last(), "PIN code=" + dots);
+    QVERIFY(eye->isChecked());
+    QCOMPARE(listTexts(window).last(), QStringLiteral("PIN code=1234"));
     QVERIFY(window.selectTreeItem(m_wallet.inner));
+    QCOMPARE(listTexts(window), shown);
+    eye->trigger();
     QCOMPARE(listTexts(window), masked);
 
     // A folder has no secrets to show; a lock masks them again.
@@ -1300,7 +1303,10 @@ void TestMainWindow::shortcutsTriggerTheirCommands_data()
                                      {"Alt+Up", "folder", "actionUp"},
                                      {"Ctrl+N", "root", "actionNewItem"},
                                      {"Ctrl+Shift+N", "root", "actionNewFolder"},
-                                     {"Ctrl+B", "root", "actionBackup"},
+                                     {"Ctrl+N", "field", "actionNewField"},
+                                     {"Ctrl+B", "field", "actionCopyUserName"},
+                                     {"Ctrl+Shift+C", "field", "actionCopyPassword"},
+                                     {"Ctrl+Shift+U", "field", "actionOpenAddress"},
                                      {"Ctrl+Q", "root", "actionQuit"},
                                      {"Ctrl+H", "field", "actionShowSecrets"}};
     for (const QStringList& row : rows)
@@ -1343,6 +1349,57 @@ void TestMainWindow::shortcutsTriggerTheirCommands()
     }
     if (action == "actionUp")
         QCOMPARE(current(window), RootItemId);
+}
+
+void TestMainWindow::commandsFollowTheFocusedView()
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.selectTreeItem(m_wallet.card));
+    auto* edit = window.findChild<QAction*>("actionEdit");
+    auto* remove = window.findChild<QAction*>("actionDelete");
+    // With a field row chosen in the list, the commands act on the field.
+    list(window)->setFocus();
+    selectListRow(window, 1);
+    ModalDriver driver;
+    driver.expect("KVFieldEdit", [](QWidget* editor) {
+        ModalDriver::pressStandard(editor, QDialogButtonBox::Cancel);
+    });
+    QTest::keyClick(list(window), Qt::Key_F2);
+    QVERIFY(driver.allAnswered());
+    // On the tree, F2 edits the item itself and Delete deletes it.
+    // The window is active again once the editor has closed.
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    tree(window)->setFocus();
+    QVERIFY(edit->isEnabled());
+    QVERIFY(remove->isEnabled());
+    QString renamedTo;
+    driver.expect("EditItemFolder", [&renamedTo](QWidget* editor) {
+        renamedTo = editor->findChild<QLineEdit*>("lineEdit")->text();
+        ModalDriver::pressStandard(editor, QDialogButtonBox::Cancel);
+    });
+    QTest::keyClick(tree(window), Qt::Key_F2);
+    QVERIFY2(driver.allAnswered(), qPrintable(driver.unexpected().join(',')));
+    QCOMPARE(renamedTo, QStringLiteral("Credit card sample"));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    tree(window)->setFocus();
+    driver.expectMessage(true);
+    QTest::keyClick(tree(window), Qt::Key_Delete);
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.seen().last().title, QStringLiteral("Credit card sample"));
+    QVERIFY(!WalletDatabase::instance()->isLiveItem(m_wallet.card));
+    QCOMPARE(current(window), m_wallet.banking);
+    // The root is neither edited nor deleted.
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.selectTreeItem(RootItemId));
+    tree(window)->setFocus();
+    QVERIFY(tree(window)->hasFocus());
+    QVERIFY(!remove->isEnabled());
 }
 
 void TestMainWindow::moveToMovesOrSaysWhy()
@@ -1397,8 +1454,23 @@ void TestMainWindow::contextMenuIsTheEditMenu()
         menu->close();
     });
     emit list(window)->customContextMenuRequested(QPoint(5, 5));
-    QCOMPARE(enabled, QStringList({"actionNewField", "actionEdit", "actionDelete",
-                                   "actionCopyValue", "actionMoveTo", "actionUp"}));
+    QCOMPARE(enabled,
+             QStringList({"actionNewField", "actionEdit", "actionDelete", "actionCopyValue",
+                          "actionCopyUserName", "actionCopyPassword", "actionOpenAddress",
+                          "actionShowSecrets", "actionMoveTo", "actionUp"}));
+    // On the tree, Edit and Delete act on its node, the item itself.
+    QStringList onTree;
+    QTimer::singleShot(0, [&onTree] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions())
+            if (action->isEnabled() && !action->isSeparator())
+                onTree.append(action->objectName());
+        menu->close();
+    });
+    emit tree(window)->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(onTree.contains("actionEdit"));
+    QVERIFY(onTree.contains("actionDelete"));
 }
 
 namespace {

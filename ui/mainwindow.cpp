@@ -170,6 +170,8 @@ void MainWindow::showProtection()
 
 MainWindow::~MainWindow()
 {
+    // The widgets going away move the focus: the commands no longer follow it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // Quit ends the program with the window still shown.
     if (isVisible())
         saveGeometryState();
@@ -347,8 +349,6 @@ void MainWindow::currentItemChanged(QTreeWidgetItem* newItem, QTreeWidgetItem*)
     ui->graphicsVievHeron->hide();
     setCommandsVisible(true);
     ui->folderUpButton->setEnabled(id != RootItemId);
-    if (id != m_secretsShownFor)
-        hideSecrets();
     ui->actionShowSecrets->setEnabled(!record.folder);
     showHeader(id, record);
     if (record.folder)
@@ -442,13 +442,23 @@ void MainWindow::updateRowCommands()
     ui->actionNewItem->setEnabled(folderShown && writable);
     ui->actionNewFolder->setEnabled(folderShown && writable);
     ui->actionNewField->setEnabled(unlocked && !m_searching && !folderShown && writable);
-    ui->actionEdit->setEnabled(ui->editButton->isEnabled());
-    ui->actionDelete->setEnabled(ui->deleteButton->isEnabled());
+    const bool onTree = unlocked && !m_searching && commandsOnTree();
+    ui->actionEdit->setEnabled(onTree ? writable : ui->editButton->isEnabled());
+    ui->actionDelete->setEnabled(onTree ? writable : ui->deleteButton->isEnabled());
     ui->actionCopyValue->setEnabled(ui->copyButton->isEnabled());
+    const bool itemShown = unlocked && !m_searching && showsFields();
+    for (QAction* quick : {ui->actionCopyUserName, ui->actionCopyPassword, ui->actionOpenAddress})
+        quick->setEnabled(itemShown);
     ui->actionMoveTo->setEnabled(unlocked && writable && !moveCandidate().isEmpty());
     ui->actionUp->setEnabled(unlocked && selectedTreeId() != RootItemId);
     for (QAction* change : {ui->actionChange_password, ui->actionLabels, ui->actionImportOther})
         change->setEnabled(writable);
+}
+
+bool MainWindow::commandsOnTree() const
+{
+    return (m_treeMenuOpen || ui->treeWidget->hasFocus()) && selectedTreeId() != RootItemId &&
+           !selectedTreeId().isEmpty();
 }
 
 void MainWindow::showFolder(const QString& id)
@@ -474,16 +484,15 @@ void MainWindow::showItem(const QString& id)
     for (const FieldRecord& field : fields) {
         // Secrets show as a fixed run of dots, whatever their length, until
         // the user asks to see this item's secrets.
-        const QString shown = isSecretField(field) && m_secretsShownFor != id
-                                  ? QString(8, QChar(0x25CF))
-                                  : formatFieldValue(field);
+        const QString shown = isSecretField(field) && !m_secretsShown ? QString(8, QChar(0x25CF))
+                                                                      : formatFieldValue(field);
         auto* row = new QTreeWidgetItem(QStringList({field.label.labelName, shown}));
         row->setData(0, IdRole, id);
         row->setData(1, IdRole, field.fieldId);
         row->setIcon(0, rowIcon(field.label.icon));
         // A one-time password shows its live code instead.
         if (isOtpField(field))
-            m_otpRows->add(row, field.value, m_secretsShownFor == id);
+            m_otpRows->add(row, field.value, m_secretsShown);
         rows.append(row);
     }
     ui->listWidget->addTopLevelItems(rows);
@@ -526,9 +535,16 @@ void MainWindow::setUpEditCommands()
         {ui->actionEdit, &MainWindow::on_editButton_clicked},
         {ui->actionDelete, &MainWindow::on_deleteButton_clicked},
         {ui->actionCopyValue, &MainWindow::on_copyButton_clicked},
-        {ui->actionUp, &MainWindow::on_folderUpButton_clicked}};
+        {ui->actionUp, &MainWindow::on_folderUpButton_clicked},
+        {ui->actionOpenAddress, &MainWindow::openFirstAddress}};
     for (const auto& command : commands)
         connect(command.first, &QAction::triggered, this, command.second);
+    connect(ui->actionCopyUserName, &QAction::triggered, this,
+            [this] { copyFirstField(QStringLiteral("USER")); });
+    connect(ui->actionCopyPassword, &QAction::triggered, this,
+            [this] { copyFirstField(QStringLiteral("PASS")); });
+    // Edit and Delete follow the view that has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateRowCommands(); });
     ui->actionUp->setShortcuts(
         {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
     // Every shortcut is named in its command's tooltip, and the buttons at the
@@ -556,8 +572,11 @@ void MainWindow::setUpEditCommands()
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
             if (view == ui->treeWidget && ui->listWidget->currentItem())
                 ui->listWidget->clearSelection();
+            m_treeMenuOpen = view == ui->treeWidget;
             updateRowCommands();
             ui->menuEdit->exec(view->viewport()->mapToGlobal(at));
+            m_treeMenuOpen = false;
+            updateRowCommands();
         });
     }
 }
@@ -682,11 +701,19 @@ void MainWindow::showChanged(const QString& changedId, const QString& shownId)
 
 void MainWindow::on_editButton_clicked()
 {
+    // Read before the dialog's frame takes the focus away from the views.
+    const bool onTree = commandsOnTree();
     DialogFrame frame(this);
     const QString listId = selectedListId();
     const QString treeId = selectedTreeId();
     if (treeId.isEmpty())
         return;
+    if (onTree) {
+        EditItemFolder editor(treeId, this);
+        if (editor.exec() == QDialog::Accepted)
+            showChanged(treeId, treeId);
+        return;
+    }
     if (WalletDatabase::instance()->getItem(treeId).folder) {
         if (listId.isEmpty())
             return;
@@ -707,35 +734,20 @@ void MainWindow::on_editButton_clicked()
 
 void MainWindow::on_deleteButton_clicked()
 {
+    const bool onTree = commandsOnTree();
     DialogFrame frame(this);
     const QString treeId = selectedTreeId();
     if (treeId.isEmpty())
         return;
     WalletDatabase* db = WalletDatabase::instance();
+    if (onTree) {
+        deleteEntry(treeId, db->getParentId(treeId));
+        return;
+    }
     if (db->getItem(treeId).folder) {
         const QString childId = selectedListId();
-        if (childId.isEmpty())
-            return;
-        const ItemRecord child = db->getItem(childId);
-        if (child.folder) {
-            if (db->hasChildren(childId)) {
-                KVCustomMessage::ask(tr("Deletion cancelled"),
-                                     tr("Non-empty folder cannot be deleted"), true,
-                                     KVCustomMessage::ButtonsOk);
-                return;
-            }
-            if (!db->deleteItem(childId))
-                reportFailedWrite();
-        } else {
-            if (!KVCustomMessage::confirm(
-                    child.name, tr("You are going to delete the item with its fields. You "
-                                   "can bring it back from Tools > Deleted items. Do you want "
-                                   "to continue?")))
-                return;
-            if (!db->deleteItemWithFields(childId))
-                reportFailedWrite();
-        }
-        showChanged(childId, treeId);
+        if (!childId.isEmpty())
+            deleteEntry(childId, treeId);
         return;
     }
     const QString fieldId = selectedFieldId();
@@ -750,6 +762,57 @@ void MainWindow::on_deleteButton_clicked()
     if (!db->deleteField(treeId, fieldId))
         reportFailedWrite();
     showChanged(treeId, treeId);
+}
+
+void MainWindow::deleteEntry(const QString& id, const QString& shownAfter)
+{
+    WalletDatabase* db = WalletDatabase::instance();
+    const ItemRecord entry = db->getItem(id);
+    if (entry.folder) {
+        if (db->hasChildren(id)) {
+            KVCustomMessage::ask(tr("Deletion cancelled"), tr("Non-empty folder cannot be deleted"),
+                                 true, KVCustomMessage::ButtonsOk);
+            return;
+        }
+        if (!db->deleteItem(id))
+            reportFailedWrite();
+    } else {
+        if (!KVCustomMessage::confirm(
+                entry.name, tr("You are going to delete the item with its fields. You can bring it "
+                               "back from Tools > Deleted items. Do you want to continue?")))
+            return;
+        if (!db->deleteItemWithFields(id))
+            reportFailedWrite();
+    }
+    showChanged(id, shownAfter);
+}
+
+void MainWindow::copyFirstField(const QString& code)
+{
+    WalletDatabase* db = WalletDatabase::instance();
+    const QString itemId = selectedTreeId();
+    for (const FieldRecord& field : db->listFields(itemId)) {
+        if (field.type == code) {
+            m_codeValidUntil = 0;
+            m_clipboard->copy(field.value);
+            return;
+        }
+    }
+    statusBar()->showMessage(
+        tr("This item has no field \"%1\".").arg(db->getLabel(code).labelName));
+}
+
+void MainWindow::openFirstAddress()
+{
+    WalletDatabase* db = WalletDatabase::instance();
+    for (const FieldRecord& field : db->listFields(selectedTreeId())) {
+        if (field.type == QLatin1String("LINK")) {
+            openAddress(field.value);
+            return;
+        }
+    }
+    statusBar()->showMessage(
+        tr("This item has no field \"%1\".").arg(db->getLabel(QStringLiteral("LINK")).labelName));
 }
 
 void MainWindow::on_copyButton_clicked()
@@ -787,7 +850,7 @@ void MainWindow::copyCode(const QString& itemId, const FieldRecord& field)
 void MainWindow::setUpSecrets()
 {
     connect(ui->actionShowSecrets, &QAction::toggled, this, [this](bool shown) {
-        m_secretsShownFor = shown ? selectedTreeId() : QString();
+        m_secretsShown = shown;
         if (!m_searching)
             currentItemChanged(ui->treeWidget->currentItem(), nullptr);
     });
@@ -795,7 +858,7 @@ void MainWindow::setUpSecrets()
 
 void MainWindow::hideSecrets()
 {
-    m_secretsShownFor.clear();
+    m_secretsShown = false;
     const QSignalBlocker quiet(ui->actionShowSecrets);
     ui->actionShowSecrets->setChecked(false);
 }

@@ -159,6 +159,14 @@ private:
     // True while the right panel lists an item's fields.
     bool showsFields() const;
     void updateRowCommands();
+    // Whether Edit and Delete act on the tree's chosen node (the tree has the
+    // focus, or its context menu is open) rather than on the list's row.
+    bool commandsOnTree() const;
+    // Deletes an item (after the question) or an empty folder, then shows shownAfter.
+    void deleteEntry(const QString& id, const QString& shownAfter);
+    // Copies the open item's first field of label code; says so when it has none.
+    void copyFirstField(const QString& code);
+    void openFirstAddress();
     void setUpClipboard();
     // Copies a one-time-password field's code: a counter-based key's stored
     // counter moves on first, and nothing is copied unless it did.
@@ -189,7 +197,10 @@ private:
     QHash<QString, QIcon> m_rowIcons;
     IdleLock* m_idleLock = nullptr;
     // The item whose secrets are shown; empty while all are masked.
-    QString m_secretsShownFor;
+    // Secrets stay shown from item to item until turned off or the wallet locks.
+    bool m_secretsShown = false;
+    // The tree's context menu is open: Edit and Delete act on its node.
+    bool m_treeMenuOpen = false;
     QAction* pinAction = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
     QSplitter* m_splitter = nullptr;
