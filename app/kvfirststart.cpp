@@ -7,7 +7,9 @@
 #include "strengthmeter.h"
 #include "ui_kvfirststart.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 KVFirstStart::KVFirstStart(QWidget* parent)
@@ -111,15 +113,27 @@ void KVFirstStart::on_pushButtonOk_clicked()
         accept();
         return;
     }
-    if (ui->lineEditBackupPath->text().isEmpty()) {
+    if (ui->lineEditBackupPath->text().trimmed().isEmpty()) {
         KVCustomMessage::ask(
             QCoreApplication::translate("", "Restore failed"),
             QCoreApplication::translate("", "Cannot proceed, select backup file first"), true,
             KVCustomMessage::ButtonsOk);
         return;
     }
+    // The path may be typed or pasted: it must name a file that can be read.
+    const QString path = ui->lineEditBackupPath->text().trimmed();
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable()) {
+        KVCustomMessage::ask(
+            QCoreApplication::translate("", "Restore failed"),
+            QCoreApplication::translate("", "There is no backup file that can be read at %1.")
+                .arg(QDir::toNativeSeparators(path)),
+            true, KVCustomMessage::ButtonsOk);
+        ui->lineEditBackupPath->setFocus();
+        return;
+    }
     m_newPassword.clear();
-    m_backupFilePath = ui->lineEditBackupPath->text();
+    m_backupFilePath = path;
     accept();
 }
 

@@ -64,10 +64,6 @@
         <translation>Прочти меня</translation>
     </message>
     <message>
-        <source>Read me text</source>
-        <translation>Текст «Прочти меня»</translation>
-    </message>
-    <message>
         <source>Credit card sample</source>
         <translation>Пример кредитной карты</translation>
     </message>
@@ -1196,6 +1192,36 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     <message>
         <source>%1 (text)</source>
         <translation>%1 (текст)</translation>
+    </message>
+    <message>
+        <source>There is no backup file that can be read at %1.</source>
+        <translation>По адресу %1 нет файла резервной копии, который можно прочитать.</translation>
+    </message>
+    <message>
+        <source>Safety backup before a restore</source>
+        <translation>Страховочная копия перед восстановлением</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Резервная копия</translation>
+    </message>
+    <message>
+        <source>Kelvaron keeps your passwords and other secrets in this wallet, every name and value enciphered under your master password.
+
+- Add folders and items with the buttons on the right; an item holds fields of any type: user name, password, card number, one-time password and more.
+- Make backups: choose a backup folder in Tools &gt; Preferences, then use Tools &gt; Backup, and keep a copy on another disk too.
+- Your master password cannot be recovered: nobody can open the wallet without it, not even Kelvaron&apos;s makers. Keep it somewhere safe.
+- Deleted items can be brought back from Tools &gt; Deleted items.
+
+You can delete this note.</source>
+        <translation>Kelvaron хранит в этом кошельке ваши пароли и другие секреты; каждое название и значение зашифровано вашим мастер-паролем.
+
+- Добавляйте папки и записи кнопками справа; в записи могут быть поля любого типа: имя пользователя, пароль, номер карты, одноразовый пароль и другие.
+- Делайте резервные копии: выберите папку в «Инструменты» &gt; «Настройки», затем пользуйтесь «Инструменты» &gt; «Резервная копия» и держите копию и на другом диске.
+- Мастер-пароль нельзя восстановить: без него кошелёк не откроет никто, даже создатели Kelvaron. Храните его в надёжном месте.
+- Удалённые записи можно вернуть через «Инструменты» &gt; «Удалённые записи».
+
+Эту заметку можно удалить.</translation>
     </message>
 </context>
 <context>

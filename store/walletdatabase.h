@@ -206,6 +206,9 @@ public:
     LivePage readLivePage(const QString& afterId, int limit,
                           const std::function<bool(const LabelRecord&)>& wanted,
                           ItemNames names = ItemNames::Read);
+    // The sample note of a new wallet: what the wallet does, backups, and
+    // that the master password cannot be recovered.
+    static QString readMeText();
     // Makes the root of a new wallet, protected in format, and the samples.
     void initialiseWallet(const QString& password,
                           WalletProtection::Format format = WalletProtection::Format::Original);

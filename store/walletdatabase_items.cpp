@@ -154,6 +154,21 @@ ItemRecord WalletDatabase::updateItem(const QString& id, const QString& name, co
     return written ? getItem(id) : ItemRecord();
 }
 
+QString WalletDatabase::readMeText()
+{
+    return QCoreApplication::translate(
+        "", "Kelvaron keeps your passwords and other secrets in this wallet, every name and "
+            "value enciphered under your master password.\n\n"
+            "- Add folders and items with the buttons on the right; an item holds fields of any "
+            "type: user name, password, card number, one-time password and more.\n"
+            "- Make backups: choose a backup folder in Tools > Preferences, then use Tools > "
+            "Backup, and keep a copy on another disk too.\n"
+            "- Your master password cannot be recovered: nobody can open the wallet without it, "
+            "not even Kelvaron's makers. Keep it somewhere safe.\n"
+            "- Deleted items can be brought back from Tools > Deleted items.\n\n"
+            "You can delete this note.");
+}
+
 bool WalletDatabase::setItemTimes(const QString& id, const QDateTime& created,
                                   const QDateTime& changed)
 {
@@ -469,8 +484,7 @@ void WalletDatabase::initialiseWallet(const QString& password, WalletProtection:
         addItem(QString(), RootItemId, QCoreApplication::translate("", "Read me"),
                 QStringLiteral("document"), false)
             .itemId;
-    saveField(QStringLiteral("NOTE"), QCoreApplication::translate("", "Read me text"), readMe,
-              QString());
+    saveField(QStringLiteral("NOTE"), readMeText(), readMe, QString());
     const QString card =
         addItem(QString(), banking, QCoreApplication::translate("", "Credit card sample"),
                 QStringLiteral("visa"), false)

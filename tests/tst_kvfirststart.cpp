@@ -3,8 +3,10 @@
 #include "testenvironment.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -94,10 +96,21 @@ void TestKVFirstStart::restoreNeedsAFile()
     QCOMPARE(driver.seenTitles(), QStringList("Restore failed"));
     QVERIFY(dialog.isVisible());
 
-    line(dialog, "lineEditBackupPath")->setText(QStringLiteral("/tmp/kvrb.zip"));
+    // The box takes a typed path; one that names no file is refused there.
+    QVERIFY(!line(dialog, "lineEditBackupPath")->isReadOnly());
+    QTemporaryDir folder;
+    const QString archive = folder.filePath("kvrb.zip");
+    line(dialog, "lineEditBackupPath")->setText(archive);
+    driver.expectMessage();
+    dialog.findChild<QPushButton*>("pushButtonOk")->click();
+    QVERIFY(driver.seen().last().text.contains(archive));
+    QVERIFY(dialog.isVisible());
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     dialog.findChild<QPushButton*>("pushButtonOk")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.backupFilePath(), QStringLiteral("/tmp/kvrb.zip"));
+    QCOMPARE(dialog.backupFilePath(), archive);
     QCOMPARE(dialog.newPassword(), QString());
 }
 

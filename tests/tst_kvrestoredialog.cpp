@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -70,6 +71,15 @@ void TestKVRestoreDialog::listsBackupsNewestFirst()
     QCOMPARE(rows(dialog),
              QStringList({"kvrb-20260301-000000-restore.zip", "kvrb-20260201-000000-manual.zip",
                           "kvrb-20260101-000000-manual.zip"}));
+    // Each row says its kind and when it was made, not the file's name.
+    auto* list = dialog.findChild<QListWidget*>("listWidget");
+    const QString march =
+        QLocale().toString(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QLocale::ShortFormat);
+    QCOMPARE(list->item(0)->text(), "Safety backup before a restore · " + march);
+    QVERIFY(list->item(1)->text().startsWith("Backup · "));
+    QCOMPARE(KVRestoreDialog::describe("kvrb-20260301-000000-2-manual.zip"), "Backup · " + march);
+    QCOMPARE(KVRestoreDialog::describe("kvrb-2026-manual.zip"),
+             QStringLiteral("kvrb-2026-manual.zip"));
 }
 
 void TestKVRestoreDialog::restoreNeedsASelection()

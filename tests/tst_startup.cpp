@@ -242,10 +242,17 @@ void TestStartup::unusableWalletFiles()
 void TestStartup::failedRestoreIsReportedThenLogin()
 {
     removeWallet();
+    // A file that is there but is no backup archive.
+    QTemporaryDir folder;
+    const QString archive = folder.filePath("kvrb.zip");
+    QFile notAnArchive(archive);
+    QVERIFY(notAnArchive.open(QIODevice::WriteOnly));
+    notAnArchive.write("not a zip archive");
+    notAnArchive.close();
     ModalDriver driver;
-    driver.expect(QStringLiteral("KVFirstStart"), [](QWidget* dialog) {
+    driver.expect(QStringLiteral("KVFirstStart"), [archive](QWidget* dialog) {
         dialog->findChild<QComboBox*>()->setCurrentIndex(1);
-        ModalDriver::setText(dialog, "lineEditBackupPath", QStringLiteral("/nonexistent/kvrb.zip"));
+        ModalDriver::setText(dialog, "lineEditBackupPath", archive);
         ModalDriver::click(dialog, "pushButtonOk");
     });
     driver.expectMessage();

@@ -201,7 +201,10 @@ void TestWalletDatabase::newWalletHoldsTheSampleContent()
     QCOMPARE(top[0].icon, QStringLiteral("folderbanking"));
     QCOMPARE(top[1].name, QStringLiteral("Read me"));
     QCOMPARE(top[1].icon, QStringLiteral("document"));
-    QCOMPARE(db()->listFields(top[1].itemId).at(0).value, QStringLiteral("Read me text"));
+    QCOMPARE(db()->listFields(top[1].itemId).at(0).value, WalletDatabase::readMeText());
+    // The note says what matters most: backups and the master password.
+    QVERIFY(WalletDatabase::readMeText().contains("cannot be recovered"));
+    QVERIFY(WalletDatabase::readMeText().contains("Tools > Backup"));
 
     const QList<ItemRecord> banking = db()->listChildren(top[0].itemId);
     QCOMPARE(banking.size(), 1);
@@ -573,7 +576,7 @@ void TestWalletDatabase::failedCommitLeavesTablesUnchanged()
     QCOMPARE(updateTimestamp(), QStringLiteral("2000-01-01 00:00:00"));
     // Variant B: nothing stored, but the update time moves.
     QVERIFY(!db()->saveField(QString(), QStringLiteral("changed"), item, field));
-    QCOMPARE(db()->getField(item, field).value, QStringLiteral("Read me text"));
+    QCOMPARE(db()->getField(item, field).value, WalletDatabase::readMeText());
     QVERIFY(updateTimestamp() != QStringLiteral("2000-01-01 00:00:00"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM kelvaron_items")).toInt(), 4);
     QVERIFY(!db()->reencryptAll(QStringLiteral("new"), WalletProtection::Format::Original));

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 
 KVRestoreDialog::KVRestoreDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::KVRestoreDialog>())
@@ -33,10 +35,27 @@ void KVRestoreDialog::fillList()
                                                QDir::Files | QDir::NoSymLinks, QDir::Time);
     ui->listWidget->clear();
     for (const QString& file : files) {
-        auto* row = new QListWidgetItem(file, ui->listWidget);
+        auto* row = new QListWidgetItem(describe(file), ui->listWidget);
         row->setData(Qt::UserRole, file);
+        row->setToolTip(file);
     }
     updateButtons();
+}
+
+QString KVRestoreDialog::describe(const QString& fileName)
+{
+    // kvrb-<yyyyMMdd>-<HHmmss>[-<number>]-<kind>.zip, in local time.
+    static const QRegularExpression name(
+        QStringLiteral("^kvrb-(\\d{8}-\\d{6})(?:-\\d+)?-(manual|restore)\\.zip$"));
+    const QRegularExpressionMatch match = name.match(fileName);
+    const QDateTime made =
+        QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!match.hasMatch() || !made.isValid())
+        return fileName;
+    const QString kind = match.captured(2) == QLatin1String("restore")
+                             ? QCoreApplication::translate("", "Safety backup before a restore")
+                             : QCoreApplication::translate("", "Backup");
+    return QStringLiteral("%1 · %2").arg(kind, QLocale().toString(made, QLocale::ShortFormat));
 }
 
 void KVRestoreDialog::updateButtons()

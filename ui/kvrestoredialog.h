@@ -22,6 +22,9 @@ public:
     static bool restoreArchive(const QString& archivePath);
     // Says why a restore left the wallet as it was.
     static void reportRefusal(const QString& reason);
+    // A backup as the list shows it: its kind and its local date and time
+    // (the file name itself when it is not one of Kelvaron's names).
+    static QString describe(const QString& fileName);
 
     explicit KVRestoreDialog(QWidget* parent);
     ~KVRestoreDialog() override;
