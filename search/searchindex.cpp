@@ -266,6 +266,27 @@ QList<SearchIndex::Result> SearchIndex::find(const QString& query, bool includeP
     return results;
 }
 
+SearchIndex::Match SearchIndex::matchIn(const QString& query, const QString& name,
+                                        const QList<FieldRecord>& fields, bool includePasswords)
+{
+    const QString foldedName = SearchText::fold(name);
+    QStringList terms;
+    for (const QString& term : SearchText::terms(query))
+        if (!foldedName.contains(term))
+            terms.append(term);
+    if (terms.isEmpty())
+        return {};
+    for (const FieldRecord& field : fields) {
+        if (!includePasswords && field.label.valueType == PasswordValueType)
+            continue;
+        const QString folded = SearchText::fold(searchedText(field));
+        for (const QString& term : terms)
+            if (folded.contains(term))
+                return {true, field};
+    }
+    return {};
+}
+
 qint64 SearchIndex::textBytes() const
 {
     qint64 bytes = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fieldrecord.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -39,6 +41,17 @@ public:
     // results come back; total (when given) is told how many were found.
     QList<Result> find(const QString& query, bool includePasswords, int limit = -1,
                        int* total = nullptr) const;
+
+    // Which field of an item a query found it by: the first field whose
+    // value holds a word that the item's name does not (passwords only with
+    // includePasswords). No field when the name holds every word.
+    struct Match
+    {
+        bool found = false;
+        FieldRecord field;
+    };
+    static Match matchIn(const QString& query, const QString& name,
+                         const QList<FieldRecord>& fields, bool includePasswords);
 
     // Bytes of deciphered text the index stands for, and bytes it uses.
     qint64 textBytes() const;

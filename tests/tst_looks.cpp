@@ -159,6 +159,13 @@ void TestLooks::everyTextFits_data()
         window->selectTreeItem(WalletDatabase::instance()->listChildren(banking)[0].itemId);
         return window;
     });
+    QTest::newRow("main-window-search") << dialog([] {
+        auto window = std::make_unique<MainWindow>();
+        auto* box = window->findChild<QLineEdit*>("searchBox");
+        box->setText(QStringLiteral("john"));
+        QTest::keyClick(box, Qt::Key_Return);
+        return window;
+    });
     QTest::newRow("main-window-one-time-password") << dialog([] {
         WalletDatabase* db = WalletDatabase::instance();
         const QString readMe = db->listChildren(RootItemId)[1].itemId;

@@ -557,10 +557,30 @@ void TestMainWindow::searchAsYouType()
     QCOMPARE(current(window), m_wallet.deep);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Found: 1"));
 
+    // Each result says which field matched; a secret only by its label.
+    QCOMPARE(list(window)->topLevelItem(0)->text(2), QStringLiteral("Name: John Smith"));
+    box->setText(QStringLiteral("1234 sample"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(list(window)->topLevelItem(0)->text(2),
+             QStringLiteral("Card number: 1234 5678 9012 3456"));
+    // Enter took the keyboard to the first result; Escape there leaves the
+    // search, and Down in the box goes to the results again.
+    QVERIFY(list(window)->hasFocus());
+    QCOMPARE(list(window)->currentItem(), list(window)->topLevelItem(0));
+    QTest::keyClick(list(window), Qt::Key_Escape);
+    QVERIFY(box->text().isEmpty());
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, "john");
+    QTest::keyClick(box, Qt::Key_Down);
+    QVERIFY(list(window)->hasFocus());
+    QCOMPARE(listTexts(window), QStringList({"Credit card sample=/Banking"}));
+    box->setFocus();
+
     // Words may match the path and the fields, in any order.
     box->setText(QStringLiteral("5678 banking"));
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(listTexts(window), QStringList({"Credit card sample=/Banking"}));
+    box->setFocus();
     box->setText(QStringLiteral("nothing like it"));
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("No match"));

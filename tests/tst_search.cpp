@@ -31,6 +31,8 @@ class TestSearch : public QObject
     Q_OBJECT
 
 private slots:
+    void matchedField_data();
+    void matchedField();
     void initTestCase();
     void folding_data();
     void folding();
@@ -184,6 +186,40 @@ void TestSearch::indexFollowsChanges()
     QVERIFY(!index.isBuilt());
     QVERIFY(index.find("money", false).isEmpty());
     QCOMPARE(index.memoryBytes(), 0);
+}
+
+void TestSearch::matchedField_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("passwords");
+    QTest::addColumn<QString>("label"); // empty: no field is named
+    QTest::newRow("user name") << "john" << false << "User name";
+    QTest::newRow("name holds every word") << "bank" << false << "";
+    QTest::newRow("a word beyond the name") << "bank smith" << false << "User name";
+    QTest::newRow("accents folded") << "ELEVE" << false << "Note";
+    QTest::newRow("password left out") << "s3cret" << false << "";
+    QTest::newRow("password searched") << "s3cret" << true << "Password";
+    QTest::newRow("nothing") << "zzz" << true << "";
+}
+
+void TestSearch::matchedField()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, passwords);
+    QFETCH(QString, label);
+    const auto field = [](const QString& name, const QString& type, const QString& value) {
+        FieldRecord record;
+        record.label.labelName = name;
+        record.label.valueType = type;
+        record.value = value;
+        return record;
+    };
+    const QList<FieldRecord> fields = {field("Password", "pass", "s3cret"),
+                                       field("User name", "text", "John Smith"),
+                                       field("Note", "text", "élève")};
+    const SearchIndex::Match match = SearchIndex::matchIn(query, "Bank", fields, passwords);
+    QCOMPARE(match.found, !label.isEmpty());
+    QCOMPARE(match.field.label.labelName, label);
 }
 
 KELVARON_TEST_MAIN(TestSearch)

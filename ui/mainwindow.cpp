@@ -42,6 +42,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -189,6 +190,20 @@ void MainWindow::setUpSearch()
     m_searchBar = new SearchBar(ui->toolBar, ui->actionFind, this);
     connect(m_searchBar, &SearchBar::found, this, &MainWindow::showSearchResults);
     connect(m_searchBar, &SearchBar::left, this, &MainWindow::leaveSearch);
+    // Escape in the results leaves the search, as it does in the box.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), ui->listWidget, nullptr, nullptr,
+                                 Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_searching)
+            m_searchBar->leave();
+    });
+    connect(m_searchBar, &SearchBar::resultsWanted, this, [this] {
+        QTreeWidgetItem* first = ui->listWidget->topLevelItem(0);
+        if (!m_searching || !first || !(first->flags() & Qt::ItemIsSelectable))
+            return;
+        ui->listWidget->setFocus(Qt::ShortcutFocusReason);
+        ui->listWidget->setCurrentItem(first);
+    });
     connect(m_searchBar, &SearchBar::optionsChanged, this, [this] {
         if (m_searching)
             m_searchBar->searchNow();
@@ -202,14 +217,16 @@ void MainWindow::showSearchResults(const QList<SearchIndex::Result>& results, in
     ui->actionShowSecrets->setEnabled(false);
     ui->graphicsVievHeron->hide();
     setCommandsVisible(true);
-    resetList(2);
+    resetList(3);
     ui->folderUpButton->setEnabled(false);
+    showIconFile(QStringLiteral(":/toolbar_icons/icons/find.png"));
     ui->lineEdit->setText(tr("Search: %1").arg(m_searchBar->query()));
     ui->pathLabel->clear();
     ui->statsLabel->clear();
     QList<QTreeWidgetItem*> rows;
     for (const SearchIndex::Result& result : results) {
-        auto* row = new QTreeWidgetItem(QStringList({result.name, result.path}));
+        auto* row = new QTreeWidgetItem(
+            QStringList({result.name, result.path, m_searchBar->matchedText(result)}));
         row->setData(0, IdRole, result.itemId);
         row->setIcon(0, rowIcon(result.icon));
         rows.append(row);
@@ -361,9 +378,12 @@ void MainWindow::currentItemChanged(QTreeWidgetItem* newItem, QTreeWidgetItem*)
 
 void MainWindow::showIcon(const QString& iconName)
 {
-    const QString path = iconName == QLatin1String("root")
-                             ? QStringLiteral(":/app_icon/icons/64.png")
-                             : iconFilePath(iconName);
+    showIconFile(iconName == QLatin1String("root") ? QStringLiteral(":/app_icon/icons/64.png")
+                                                   : iconFilePath(iconName));
+}
+
+void MainWindow::showIconFile(const QString& path)
+{
     const QPixmap picture = QPixmap(path).scaled(ui->graphicsView->size(), Qt::KeepAspectRatio,
                                                  Qt::SmoothTransformation);
     showPicture(ui->graphicsView, picture, QRectF(0, 0, 64, 64));

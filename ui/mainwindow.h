@@ -152,6 +152,7 @@ private:
     QTreeWidgetItem* findTreeItem(QTreeWidgetItem* row, const QString& id) const;
     void addChildRows(QTreeWidgetItem* parentRow, const QString& parentId);
     void showIcon(const QString& iconName);
+    void showIconFile(const QString& path);
     bool showHiddenImage(const ItemRecord& record);
     void showHeader(const QString& id, const ItemRecord& record);
     // Empties the right panel for a new content of the given columns.

@@ -1,11 +1,13 @@
 #include "searchbar.h"
 
+#include "formatfieldvalue.h"
 #include "settingskeys.h"
 #include "viewwipe.h"
 #include "walletdatabase.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QShortcut>
@@ -55,7 +57,11 @@ SearchBar::SearchBar(QToolBar* toolBar, QAction* before, QWidget* window)
         m_pause.stop();
         emit left();
     });
-    connect(m_box, &QLineEdit::returnPressed, this, &SearchBar::searchNow);
+    connect(m_box, &QLineEdit::returnPressed, this, [this] {
+        searchNow();
+        emit resultsWanted();
+    });
+    m_box->installEventFilter(this);
     connect(m_passwords, &QCheckBox::toggled, this, [this](bool on) {
         QSettings().setValue(SettingsKeys::SearchPasswords, on);
         emit optionsChanged();
@@ -120,6 +126,44 @@ void SearchBar::searchNow()
     const QList<SearchIndex::Result> results =
         m_index.find(m_box->text(), m_passwords->isChecked(), MostResultsShown, &total);
     emit found(results, total);
+}
+
+bool SearchBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        if (m_pause.isActive())
+            searchNow();
+        emit resultsWanted();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString SearchBar::matchedText(const SearchIndex::Result& result) const
+{
+    WalletDatabase* db = unlockedWallet();
+    if (!db || result.folder)
+        return {};
+    const SearchIndex::Match match = SearchIndex::matchIn(
+        m_box->text(), result.name, db->listFields(result.itemId), m_passwords->isChecked());
+    if (!match.found)
+        return {};
+    const QString label = match.field.label.labelName + QStringLiteral(": ");
+    // A secret is never shown, not even the part that matched.
+    if (isSecretField(match.field) || isOtpField(match.field))
+        return label + QString(8, QChar(0x25CF));
+    constexpr int Longest = 40;
+    QString value = formatFieldValue(match.field).simplified();
+    if (value.size() > Longest)
+        value = value.left(Longest) + QChar(0x2026);
+    return label + value;
+}
+
+void SearchBar::leave()
+{
+    m_box->clear();
+    m_box->setFocus(Qt::ShortcutFocusReason);
 }
 
 QString SearchBar::query() const

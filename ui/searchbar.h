@@ -38,13 +38,23 @@ public:
     // Searches the box's text at once; an empty box leaves the search.
     void searchNow();
     QString query() const;
+    // Empties the box, which leaves the search.
+    void leave();
+    // What a result was found by, for the list: "User name: john", a
+    // secret's label alone with dots; empty when its name holds every word.
+    QString matchedText(const SearchIndex::Result& result) const;
 
 signals:
     void found(const QList<SearchIndex::Result>& results, int total);
+    // Enter or Down in the box: the keyboard goes on to the first result.
+    void resultsWanted();
     // The box was emptied: the window shows the tree's node again.
     void left();
     // The "passwords" choice changed: results on show are to be found again.
     void optionsChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_box;
