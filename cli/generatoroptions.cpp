@@ -1,5 +1,7 @@
 #include "generatoroptions.h"
 
+#include "settingskeys.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -9,6 +11,7 @@ const QString Lower = QStringLiteral("lower");
 const QString Upper = QStringLiteral("upper");
 const QString Numeric = QStringLiteral("numeric");
 const QString Special = QStringLiteral("special");
+const QString Words = QStringLiteral("words");
 
 } // namespace
 
@@ -22,6 +25,9 @@ void GeneratorOptions::add(QCommandLineParser* parser)
         {{QStringLiteral("U"), Upper}, tr("Uses capital letters.")},
         {{QStringLiteral("n"), Numeric}, tr("Uses digits.")},
         {{QStringLiteral("s"), Special}, tr("Uses special symbols.")},
+        {{QStringLiteral("w"), Words},
+         tr("Makes a passphrase of <n> words (3 to 20) of the EFF long list instead."),
+         QStringLiteral("n")},
     });
 }
 
@@ -38,6 +44,20 @@ PasswordGenerator::Settings GeneratorOptions::settings(const QCommandLineParser&
                            .arg(MinimumLength)
                            .arg(MaximumLength);
     }
+    // Asking for characters makes characters, whatever the window last made.
+    if (parser.isSet(Length) || parser.isSet(Lower) || parser.isSet(Upper) ||
+        parser.isSet(Numeric) || parser.isSet(Special))
+        settings.passphrase = false;
+    if (parser.isSet(Words)) {
+        bool ok = false;
+        settings.passphrase = true;
+        settings.words = parser.value(Words).toInt(&ok);
+        if (!ok || settings.words < SettingsKeys::PassphraseWordsMinimum ||
+            settings.words > SettingsKeys::PassphraseWordsMaximum)
+            *problem = tr("--words takes a whole number from %1 to %2")
+                           .arg(SettingsKeys::PassphraseWordsMinimum)
+                           .arg(SettingsKeys::PassphraseWordsMaximum);
+    }
     if (parser.isSet(Lower) || parser.isSet(Upper) || parser.isSet(Numeric) ||
         parser.isSet(Special)) {
         settings.lowerCase = parser.isSet(Lower);
@@ -47,7 +67,8 @@ PasswordGenerator::Settings GeneratorOptions::settings(const QCommandLineParser&
     }
     if (settings.specials && settings.specialSymbols.isEmpty())
         settings.specials = false;
-    if (!settings.lowerCase && !settings.upperCase && !settings.digits && !settings.specials)
+    if (!settings.passphrase && !settings.lowerCase && !settings.upperCase && !settings.digits &&
+        !settings.specials)
         *problem = tr("the generator needs at least one class of characters");
     return settings;
 }

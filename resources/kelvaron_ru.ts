@@ -1813,6 +1813,14 @@ You can delete this note.</source>
         <source>the generator needs at least one class of characters</source>
         <translation>генератору нужен хотя бы один класс символов</translation>
     </message>
+    <message>
+        <source>Makes a passphrase of &lt;n&gt; words (3 to 20) of the EFF long list instead.</source>
+        <translation>Вместо этого составляет парольную фразу из &lt;n&gt; слов (от 3 до 20) длинного списка EFF.</translation>
+    </message>
+    <message>
+        <source>--words takes a whole number from %1 to %2</source>
+        <translation>--words принимает целое число от %1 до %2</translation>
+    </message>
 </context>
 <context>
     <name>HealthDialog</name>
@@ -2181,6 +2189,26 @@ You can delete this note.</source>
     <message>
         <source>&quot;%1&quot; is not a time: pick one to replace it.</source>
         <translation>«%1» — не время: выберите время, чтобы заменить значение.</translation>
+    </message>
+    <message>
+        <source>Leave out look-alike characters (0 O 1 l I |)</source>
+        <translation>Без похожих символов (0 O 1 l I |)</translation>
+    </message>
+    <message>
+        <source>Passphrase: words instead of characters</source>
+        <translation>Парольная фраза: слова вместо символов</translation>
+    </message>
+    <message>
+        <source>words,</source>
+        <translation>слов,</translation>
+    </message>
+    <message>
+        <source>joined by</source>
+        <translation>через</translation>
+    </message>
+    <message>
+        <source>Each word starts with a capital</source>
+        <translation>Каждое слово с заглавной буквы</translation>
     </message>
 </context>
 <context>

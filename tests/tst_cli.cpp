@@ -80,6 +80,7 @@ private slots:
     void writeRefusedWhileWindowRuns();
     void clipKeepsSecretsOutOfProc();
     void clipWithoutDisplay();
+    void generateCharactersAndPassphrases();
     void exportAndImport();
     void analyzeFindsReuse();
     void manPageNamesEveryCommand();
@@ -269,6 +270,7 @@ void TestCli::badInput_data()
     row("unknown field type", {"add", "X", "--field", "Shoe size=44"}, 2);
     row("bad date", {"add", "X", "--field", "Expiration date=31.12.2027"}, 2);
     row("zero length", {"generate", "-L", "0"}, 2);
+    row("too few words", {"generate", "--words", "2"}, 2);
     row("-p with -g", {"add", "X", "-p", "-g"}, 2);
     row("bad export format", {"export", "-f", "xml"}, 2);
     row("bad timeout", {"clip", "Bank/Visa", "--timeout", "soon"}, 2);
@@ -418,6 +420,18 @@ void TestCli::clipWithoutDisplay()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(process.readAllStandardError(),
              QByteArray("kelvaron-cli: clip needs the clipboard of a graphical session\n"));
+}
+
+void TestCli::generateCharactersAndPassphrases()
+{
+    const Outcome characters = cli({"generate"});
+    QCOMPARE(characters.code, 0);
+    QCOMPARE(characters.out.trimmed().size(), 20);
+    const Outcome digits = cli({"generate", "-L", "12", "-n"});
+    QVERIFY(QRegularExpression("^[0-9]{12}\n$").match(digits.out).hasMatch());
+    const Outcome phrase = cli({"generate", "--words", "5"});
+    QCOMPARE(phrase.code, 0);
+    QCOMPARE(phrase.out.trimmed().split('-').size(), 5);
 }
 
 void TestCli::exportAndImport()

@@ -1,4 +1,5 @@
 #include "kvfieldedit.h"
+#include "passwordgenerator.h"
 #include "modaldriver.h"
 #include "otpkey.h"
 #include "testenvironment.h"
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QSpinBox>
 #include <QtTest>
 
 namespace {
@@ -262,9 +264,27 @@ void TestKVFieldEdit::generateUsesTheStoredSettings()
     KVFieldEdit editor(m_item, QString(), nullptr);
     choose(editor, "PASS");
     child<QPushButton>(editor, "pushButtonGenerate")->click();
+    // At first, 20 characters of every class.
     const QString password = shownValue(editor);
-    QVERIFY2(QRegularExpression("^[A-Za-z0-9]{8}$").match(password).hasMatch(),
-             qPrintable(password));
+    QCOMPARE(password.size(), 20);
+    QVERIFY2(QRegularExpression("[^A-Za-z0-9]").match(password).hasMatch(), qPrintable(password));
+
+    // A passphrase: words of the list, joined as chosen.
+    child<QPushButton>(editor, "pushButtonPassSettings")->click();
+    child<QCheckBox>(editor, "checkBoxPassphrase")->setChecked(true);
+    QVERIFY(!child<QCheckBox>(editor, "checkBoxUpperCase")->isEnabled());
+    QVERIFY(child<QSpinBox>(editor, "spinBoxWords")->isEnabled());
+    child<QSpinBox>(editor, "spinBoxWords")->setValue(4);
+    child<QLineEdit>(editor, "lineEditSeparator")->setText(".");
+    child<QCheckBox>(editor, "checkBoxCapitalise")->setChecked(true);
+    child<QPushButton>(editor, "pushButtonGenerate")->click();
+    const QStringList words = shownValue(editor).split('.');
+    QCOMPARE(words.size(), 4);
+    for (const QString& word : words) {
+        QVERIFY2(word.at(0).isUpper(), qPrintable(word));
+        QVERIFY(PasswordGenerator::wordList().contains(word.toLower()));
+    }
+    child<QCheckBox>(editor, "checkBoxPassphrase")->setChecked(false);
 
     // Smart generation follows the current text's shape.
     enterValue(editor, QStringLiteral("Ab1"));
@@ -303,12 +323,16 @@ void TestKVFieldEdit::panelEnabledStates()
     QVERIFY(!child<QCheckBox>(editor, "checkBoxSpecial")->isHidden());
     auto* symbols = child<QLineEdit>(editor, "lineEditSpecials");
     QCOMPARE(symbols->text(), QStringLiteral("!#$%&()*+,-.:;<=>?@[]^_`{|}~"));
-    QVERIFY(!symbols->isEnabled());
-    child<QCheckBox>(editor, "checkBoxSpecial")->setChecked(true);
+    // Special symbols are on at first.
     QVERIFY(symbols->isEnabled());
-    QVERIFY(QSettings().value("password/specials").toBool());
     child<QCheckBox>(editor, "checkBoxSpecial")->setChecked(false);
     QVERIFY(!symbols->isEnabled());
+    QVERIFY(!QSettings().value("password/specials").toBool());
+    child<QCheckBox>(editor, "checkBoxSpecial")->setChecked(true);
+    QVERIFY(symbols->isEnabled());
+    // The passphrase's choices apply only to a passphrase.
+    QVERIFY(!child<QSpinBox>(editor, "spinBoxWords")->isEnabled());
+    QVERIFY(child<QCheckBox>(editor, "checkBoxLookAlikes")->isEnabled());
     auto* buttons = child<QDialogButtonBox>(editor, "buttonBox");
     QCOMPARE(buttons->y() + buttons->height(), editor.height());
     child<QPushButton>(editor, "pushButtonPassSettings")->click();

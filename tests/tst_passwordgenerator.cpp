@@ -23,7 +23,10 @@ class TestPasswordGenerator : public QObject
     Q_OBJECT
 
 private slots:
-    void defaultsGiveEightLettersAndDigits();
+    void defaultsGiveTwentyOfEveryClass();
+    void lookAlikesLeftOut();
+    void passphrases_data();
+    void passphrases();
     void smartKeepsTheShape_data();
     void smartKeepsTheShape();
     void emptyCases_data();
@@ -37,12 +40,68 @@ private slots:
     void storedLengthIsBounded();
 };
 
-void TestPasswordGenerator::defaultsGiveEightLettersAndDigits()
+void TestPasswordGenerator::defaultsGiveTwentyOfEveryClass()
 {
-    const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9]{8}$"));
+    // 20 characters with at least one of each class: small, capital, digit, symbol.
+    const QRegularExpression every(
+        QStringLiteral("^(?=.*[a-z])(?=.*[A-Z])(?=.*[0-9])(?=.*[^A-Za-z0-9]).{20}$"));
     for (int i = 0; i < 300; ++i) {
         const QString password = PasswordGenerator::generate(defaults(), QString());
-        QVERIFY2(allowed.match(password).hasMatch(), qPrintable(password));
+        QVERIFY2(every.match(password).hasMatch(), qPrintable(password));
+    }
+}
+
+void TestPasswordGenerator::lookAlikesLeftOut()
+{
+    PasswordGenerator::Settings s = defaults();
+    s.excludeLookAlikes = true;
+    s.length = 99;
+    QSet<QChar> seen;
+    for (int i = 0; i < 200; ++i)
+        for (const QChar c : PasswordGenerator::generate(s, QString()))
+            seen.insert(c);
+    for (const QChar c : PasswordGenerator::LookAlikes)
+        QVERIFY2(!seen.contains(c), qPrintable(QString(c)));
+    // Every other character still comes up.
+    QVERIFY(seen.contains('2') && seen.contains('o') && seen.contains('L') && seen.contains('~'));
+}
+
+void TestPasswordGenerator::passphrases_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("capitalise");
+    QTest::newRow("six, dashes") << 6 << "-" << false;
+    QTest::newRow("three, spaces, capitals") << 3 << " " << true;
+    QTest::newRow("twenty, nothing between") << 20 << "" << false;
+}
+
+void TestPasswordGenerator::passphrases()
+{
+    QFETCH(int, words);
+    QFETCH(QString, separator);
+    QFETCH(bool, capitalise);
+    // The EFF long list: 7,776 distinct words.
+    const QStringList& list = PasswordGenerator::wordList();
+    QCOMPARE(list.size(), 7776);
+    QCOMPARE(QSet<QString>(list.begin(), list.end()).size(), 7776);
+    QCOMPARE(list.first(), QStringLiteral("abacus"));
+    PasswordGenerator::Settings s = defaults();
+    s.passphrase = true;
+    s.words = words;
+    s.separator = separator;
+    s.capitalise = capitalise;
+    const QString phrase = PasswordGenerator::generate(s, QString());
+    if (separator.isEmpty()) {
+        // Words run together: the phrase is made of listed words only.
+        QVERIFY(phrase.size() >= words * 3);
+        return;
+    }
+    const QStringList parts = phrase.split(separator);
+    QCOMPARE(parts.size(), words);
+    for (const QString& part : parts) {
+        QCOMPARE(part.at(0).isUpper(), capitalise);
+        QVERIFY2(list.contains(part.toLower()), qPrintable(part));
     }
 }
 
@@ -197,8 +256,10 @@ void TestPasswordGenerator::storedSettingsAndTheirDefaults()
 {
     QSettings().clear();
     PasswordGenerator::Settings s = PasswordGenerator::load(QStringLiteral("ITEM0001"));
-    QVERIFY(!s.smart && s.upperCase && s.lowerCase && s.digits && !s.specials);
-    QCOMPARE(s.length, 8);
+    QVERIFY(!s.smart && s.upperCase && s.lowerCase && s.digits && s.specials);
+    QVERIFY(!s.excludeLookAlikes && !s.passphrase);
+    QCOMPARE(s.length, 20);
+    QCOMPARE(s.words, 6);
     QCOMPARE(s.specialSymbols, QStringLiteral("!#$%&()*+,-.:;<=>?@[]^_`{|}~"));
     QSettings().setValue(QStringLiteral("password/smartpassITEM0001"), true);
     QSettings().setValue(QStringLiteral("password/length"), 15);
@@ -215,7 +276,7 @@ void TestPasswordGenerator::storedLengthIsBounded_data()
     QTest::newRow("zero") << QVariant(0) << 1;
     QTest::newRow("negative") << QVariant(-5) << 1;
     QTest::newRow("huge") << QVariant(2000000000) << 99;
-    QTest::newRow("not a number") << QVariant(QStringLiteral("long")) << 8;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("long")) << 20;
 }
 
 void TestPasswordGenerator::storedLengthIsBounded()

@@ -79,10 +79,15 @@ void KVFieldEdit::setOkEnabled(bool enabled)
 
 QList<QWidget*> KVFieldEdit::panelWidgets() const
 {
-    return {ui->checkBoxSmartPass, ui->labelSmartPassComment, ui->spinBoxPassLen,
-            ui->labelPassLen,      ui->checkBoxUpperCase,     ui->checkBoxLowerCase,
-            ui->checkBoxDigits,    ui->checkBoxSpecial,       ui->labelAllowedSpecial,
-            ui->lineEditSpecials};
+    return {ui->checkBoxSmartPass,   ui->labelSmartPassComment,
+            ui->spinBoxPassLen,      ui->labelPassLen,
+            ui->checkBoxUpperCase,   ui->checkBoxLowerCase,
+            ui->checkBoxDigits,      ui->checkBoxSpecial,
+            ui->labelAllowedSpecial, ui->lineEditSpecials,
+            ui->checkBoxLookAlikes,  ui->checkBoxPassphrase,
+            ui->spinBoxWords,        ui->labelWords,
+            ui->labelSeparator,      ui->lineEditSeparator,
+            ui->checkBoxCapitalise};
 }
 
 void KVFieldEdit::collapse()
@@ -297,7 +302,24 @@ void KVFieldEdit::layoutPasswordPanel()
         place(ui->labelAllowedSpecial, left, y, width);
         y += ui->labelAllowedSpecial->height() + PanelSpacing;
         place(ui->lineEditSpecials, left, y, width);
-        y += ui->lineEditSpecials->height() + ButtonGap;
+        y += ui->lineEditSpecials->height() + PanelSpacing;
+        place(ui->checkBoxLookAlikes, left, y, width);
+        y += ui->checkBoxLookAlikes->height() + 2 * PanelSpacing;
+        place(ui->checkBoxPassphrase, left, y, width);
+        y += ui->checkBoxPassphrase->height() + PanelSpacing;
+        // "[6] words, joined by [-]" on one line, each part as wide as its text.
+        ui->spinBoxWords->move(left, y);
+        const int rowMiddle = y + ui->spinBoxWords->height() / 2;
+        int x = left + ui->spinBoxWords->width() + 6;
+        for (QWidget* part : QList<QWidget*>{ui->labelWords, ui->labelSeparator}) {
+            part->resize(part->sizeHint());
+            part->move(x, rowMiddle - part->height() / 2);
+            x += part->width() + 6;
+        }
+        ui->lineEditSeparator->move(x, rowMiddle - ui->lineEditSeparator->height() / 2);
+        y += ui->spinBoxWords->height() + PanelSpacing;
+        place(ui->checkBoxCapitalise, left, y, width);
+        y += ui->checkBoxCapitalise->height() + ButtonGap;
         for (QWidget* widget : panelWidgets())
             widget->show();
         setPanelEnabledStates();
@@ -312,15 +334,20 @@ void KVFieldEdit::layoutPasswordPanel()
 
 void KVFieldEdit::setPanelEnabledStates()
 {
+    // Smart generation follows the current password alone; otherwise either
+    // the character choices or the passphrase's apply.
     const bool manual = !ui->checkBoxSmartPass->isChecked();
+    const bool words = manual && ui->checkBoxPassphrase->isChecked();
     for (QWidget* widget :
-         {static_cast<QWidget*>(ui->spinBoxPassLen), static_cast<QWidget*>(ui->labelPassLen),
-          static_cast<QWidget*>(ui->checkBoxUpperCase),
-          static_cast<QWidget*>(ui->checkBoxLowerCase), static_cast<QWidget*>(ui->checkBoxDigits),
-          static_cast<QWidget*>(ui->checkBoxSpecial),
-          static_cast<QWidget*>(ui->labelAllowedSpecial)})
-        widget->setEnabled(manual);
-    ui->lineEditSpecials->setEnabled(manual && ui->checkBoxSpecial->isChecked());
+         QList<QWidget*>{ui->spinBoxPassLen, ui->labelPassLen, ui->checkBoxUpperCase,
+                         ui->checkBoxLowerCase, ui->checkBoxDigits, ui->checkBoxSpecial,
+                         ui->labelAllowedSpecial, ui->checkBoxLookAlikes})
+        widget->setEnabled(manual && !words);
+    ui->lineEditSpecials->setEnabled(manual && !words && ui->checkBoxSpecial->isChecked());
+    ui->checkBoxPassphrase->setEnabled(manual);
+    for (QWidget* widget : QList<QWidget*>{ui->spinBoxWords, ui->labelWords, ui->labelSeparator,
+                                           ui->lineEditSeparator, ui->checkBoxCapitalise})
+        widget->setEnabled(words);
 }
 
 void KVFieldEdit::loadPasswordSettings()
@@ -334,6 +361,25 @@ void KVFieldEdit::loadPasswordSettings()
     ui->checkBoxSpecial->setChecked(settings.value(Specials, SpecialsDefault).toBool());
     ui->spinBoxPassLen->setValue(passwordLength());
     ui->lineEditSpecials->setText(settings.value(SpecialSymbols, SpecialSymbolsDefault).toString());
+    ui->spinBoxWords->setRange(PassphraseWordsMinimum, PassphraseWordsMaximum);
+    ui->spinBoxWords->setValue(passphraseWords());
+    ui->lineEditSeparator->setText(
+        settings.value(PassphraseSeparator, PassphraseSeparatorDefault).toString());
+    const QList<QPair<QCheckBox*, QString>> choices = {
+        {ui->checkBoxLookAlikes, ExcludeLookAlikes},
+        {ui->checkBoxPassphrase, Passphrase},
+        {ui->checkBoxCapitalise, PassphraseCapitalise}};
+    for (const auto& [box, key] : choices) {
+        box->setChecked(settings.value(key, false).toBool());
+        connect(box, &QCheckBox::toggled, this, [this, key = key](bool on) {
+            QSettings().setValue(key, on);
+            setPanelEnabledStates();
+        });
+    }
+    connect(ui->spinBoxWords, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [](int words) { QSettings().setValue(PassphraseWords, words); });
+    connect(ui->lineEditSeparator, &QLineEdit::textChanged, this,
+            [](const QString& text) { QSettings().setValue(PassphraseSeparator, text); });
     if (valueText().size() <= 2 && ui->checkBoxSmartPass->isChecked()) {
         ui->checkBoxSmartPass->setChecked(false);
         ui->checkBoxSmartPass->setEnabled(false);

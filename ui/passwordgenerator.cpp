@@ -2,6 +2,7 @@
 
 #include "settingskeys.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QVector>
@@ -10,12 +11,40 @@
 const QString PasswordGenerator::SmallLetters = QStringLiteral("qwertyuiopasdfghjklzxcvbnm");
 const QString PasswordGenerator::CapitalLetters = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
 const QString PasswordGenerator::DigitCharacters = QStringLiteral("0123456789");
+const QString PasswordGenerator::LookAlikes = QStringLiteral("0O1lI|");
 
 namespace {
 
+int randomIndex(int size)
+{
+    return int(QRandomGenerator::system()->bounded(quint32(size)));
+}
+
 QChar randomCharacter(const QString& characters)
 {
-    return characters.at(int(QRandomGenerator::system()->bounded(quint32(characters.size()))));
+    return characters.at(randomIndex(characters.size()));
+}
+
+QString withoutLookAlikes(QString characters)
+{
+    for (const QChar c : PasswordGenerator::LookAlikes)
+        characters.remove(c);
+    return characters;
+}
+
+QString passphrase(const PasswordGenerator::Settings& settings)
+{
+    const QStringList& words = PasswordGenerator::wordList();
+    if (words.isEmpty() || settings.words < 1)
+        return {};
+    QStringList chosen;
+    for (int i = 0; i < settings.words; ++i) {
+        QString word = words.at(randomIndex(words.size()));
+        if (settings.capitalise)
+            word[0] = word.at(0).toUpper();
+        chosen.append(word);
+    }
+    return chosen.join(settings.separator);
 }
 
 } // namespace
@@ -32,7 +61,30 @@ PasswordGenerator::Settings PasswordGenerator::load(const QString& itemId)
     s.specials = settings.value(Specials, SpecialsDefault).toBool();
     s.length = passwordLength();
     s.specialSymbols = settings.value(SpecialSymbols, SpecialSymbolsDefault).toString();
+    s.excludeLookAlikes = settings.value(ExcludeLookAlikes, false).toBool();
+    s.passphrase = settings.value(Passphrase, false).toBool();
+    s.words = passphraseWords();
+    s.separator = settings.value(PassphraseSeparator, PassphraseSeparatorDefault).toString();
+    s.capitalise = settings.value(PassphraseCapitalise, false).toBool();
     return s;
+}
+
+const QStringList& PasswordGenerator::wordList()
+{
+    // Each line is the dice roll, a tab, and the word.
+    static const QStringList words = [] {
+        QStringList list;
+        QFile file(QStringLiteral(":/wordlists/eff_large_wordlist.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return list;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QByteArray word = line.mid(line.indexOf('\t') + 1).trimmed();
+            if (!word.isEmpty())
+                list.append(QString::fromUtf8(word));
+        }
+        return list;
+    }();
+    return words;
 }
 
 QString PasswordGenerator::generate(const Settings& settings, const QString& templateText)
@@ -54,17 +106,26 @@ QString PasswordGenerator::generate(const Settings& settings, const QString& tem
         return result;
     }
 
+    if (settings.passphrase)
+        return passphrase(settings);
     // The weighted class list; an empty symbol set leaves its class out, and
     // with no class at all the password is empty.
+    const auto kept = [&settings](const QString& characters) {
+        return settings.excludeLookAlikes ? withoutLookAlikes(characters) : characters;
+    };
+    const QString small = kept(SmallLetters);
+    const QString capitals = kept(CapitalLetters);
+    const QString digits = kept(DigitCharacters);
+    const QString symbols = kept(settings.specialSymbols);
     QVector<const QString*> classes;
     if (settings.lowerCase)
-        classes << &SmallLetters << &SmallLetters << &SmallLetters;
+        classes << &small << &small << &small;
     if (settings.upperCase)
-        classes << &CapitalLetters << &CapitalLetters << &CapitalLetters;
+        classes << &capitals << &capitals << &capitals;
     if (settings.digits)
-        classes << &DigitCharacters << &DigitCharacters;
-    if (settings.specials && !settings.specialSymbols.isEmpty())
-        classes << &settings.specialSymbols;
+        classes << &digits << &digits;
+    if (settings.specials && !symbols.isEmpty())
+        classes << &symbols;
     if (classes.isEmpty())
         return result;
     // One character of every enabled class first, when the length allows,
@@ -78,11 +139,9 @@ QString PasswordGenerator::generate(const Settings& settings, const QString& tem
         for (const QString* characters : distinct)
             result += randomCharacter(*characters);
     while (result.size() < settings.length)
-        result += randomCharacter(
-            *classes.at(int(QRandomGenerator::system()->bounded(quint32(classes.size())))));
+        result += randomCharacter(*classes.at(randomIndex(classes.size())));
     QChar* characters = result.data();
     for (int i = result.size() - 1; i > 0; --i)
-        std::swap(characters[i],
-                  characters[int(QRandomGenerator::system()->bounded(quint32(i + 1)))]);
+        std::swap(characters[i], characters[randomIndex(i + 1)]);
     return result;
 }

@@ -39,6 +39,13 @@ inline const QString Digits = QStringLiteral("password/digits");
 inline const QString Specials = QStringLiteral("password/specials");
 inline const QString Length = QStringLiteral("password/length");
 inline const QString SpecialSymbols = QStringLiteral("password/special_symbols");
+inline const QString ExcludeLookAlikes = QStringLiteral("password/exclude_lookalikes");
+// The generator's passphrases: on or off, the number of words, what joins
+// them, and whether each starts with a capital.
+inline const QString Passphrase = QStringLiteral("password/passphrase");
+inline const QString PassphraseWords = QStringLiteral("password/passphrase_words");
+inline const QString PassphraseSeparator = QStringLiteral("password/passphrase_separator");
+inline const QString PassphraseCapitalise = QStringLiteral("password/passphrase_capitalise");
 
 // One smart-generation key per item: the prefix followed by the item id.
 inline QString smartPass(const QString& itemId)
@@ -61,8 +68,11 @@ constexpr int ClipboardClearMaximum = 300;
 constexpr bool UpperCaseDefault = true;
 constexpr bool LowerCaseDefault = true;
 constexpr bool DigitsDefault = true;
-constexpr bool SpecialsDefault = false;
-constexpr int LengthDefault = 8;
+constexpr bool SpecialsDefault = true;
+constexpr int LengthDefault = 20;
+constexpr int PassphraseWordsDefault = 6;
+constexpr int PassphraseWordsMinimum = 3;
+constexpr int PassphraseWordsMaximum = 20;
 constexpr int LengthMinimum = 1;
 constexpr int LengthMaximum = 99;
 inline const QString SpecialSymbolsDefault = QStringLiteral("!#$%&()*+,-.:;<=>?@[]^_`{|}~");
@@ -92,5 +102,13 @@ inline int passwordLength()
 {
     return boundedInt(Length, LengthDefault, LengthMinimum, LengthMaximum);
 }
+
+inline int passphraseWords()
+{
+    return boundedInt(PassphraseWords, PassphraseWordsDefault, PassphraseWordsMinimum,
+                      PassphraseWordsMaximum);
+}
+
+inline const QString PassphraseSeparatorDefault = QStringLiteral("-");
 
 } // namespace SettingsKeys
