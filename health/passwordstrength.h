@@ -4,7 +4,8 @@
 
 // How hard a password is to guess, estimated by zxcvbn from its patterns
 // (dictionary words, keyboard walks, dates, repeats), not from its length
-// and character classes alone.
+// and character classes alone; a Russian password is rated by its Latin
+// spelling and by the Latin keys it is typed on as well.
 class PasswordStrength
 {
 public:

@@ -3218,8 +3218,28 @@ the Tormelin Development Team</source>
 <context>
     <name>StrengthMeter</name>
     <message>
-        <source>about 10^%1 guesses</source>
-        <translation>около 10^%1 попыток подбора</translation>
+        <source>Very weak</source>
+        <translation>Очень слабый</translation>
+    </message>
+    <message>
+        <source>Weak</source>
+        <translation>Слабый</translation>
+    </message>
+    <message>
+        <source>Fair</source>
+        <translation>Средний</translation>
+    </message>
+    <message>
+        <source>Strong</source>
+        <translation>Надёжный</translation>
+    </message>
+    <message>
+        <source>Very strong</source>
+        <translation>Очень надёжный</translation>
+    </message>
+    <message>
+        <source>%1 · about 10^%2 guesses</source>
+        <translation>%1 · около 10^%2 попыток подбора</translation>
     </message>
 </context>
 <context>

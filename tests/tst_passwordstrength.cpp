@@ -26,7 +26,9 @@ private slots:
 void TestPasswordStrength::estimates_data()
 {
     // Patterns count, not only length: a dictionary word, a keyboard walk, a
-    // repeat or a name with a year are weak however they look.
+    // repeat or a name with a year are weak however they look. Characters
+    // guessed only by brute force count ten guesses each, and a Russian
+    // password is rated by its Latin spelling and keys too.
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("score");
     QTest::addColumn<int>("log10Guesses");
@@ -35,9 +37,14 @@ void TestPasswordStrength::estimates_data()
     QTest::newRow("a keyboard walk") << "qwerty" << 0 << 1;
     QTest::newRow("one letter repeated") << "aaaaaaaaaaaa" << 0 << 2;
     QTest::newRow("a name and a year") << "jane1985" << 1 << 4;
-    QTest::newRow("words with substitutions") << "Tr0ub4dor&3" << 4 << 14;
-    QTest::newRow("four words") << "correct horse battery staple" << 4 << 21;
-    QTest::newRow("sixteen random characters") << "Xq7#pL9$vR2!mK4&" << 4 << 31;
+    QTest::newRow("words with substitutions") << "Tr0ub4dor&3" << 4 << 12;
+    QTest::newRow("four words") << "correct horse battery staple" << 4 << 19;
+    QTest::newRow("sixteen random characters") << "Xq7#pL9$vR2!mK4&" << 4 << 17;
+    QTest::newRow("six random characters") << "xk7#pq" << 2 << 6;
+    QTest::newRow("Russian word") << QString::fromUtf8("пароль") << 1 << 4;
+    QTest::newRow("Russian word and a year") << QString::fromUtf8("Пароль-2024") << 3 << 8;
+    QTest::newRow("English word and a year") << "Password-2024" << 1 << 4;
+    QTest::newRow("Russian keyboard walk") << QString::fromUtf8("йцукен") << 0 << 1;
 }
 
 void TestPasswordStrength::estimates()
@@ -51,9 +58,13 @@ void TestPasswordStrength::estimates()
     StrengthMeter meter(nullptr);
     meter.setPassword(password);
     QCOMPARE(meter.score(), score);
-    QCOMPARE(meter.guessesText(), password.isEmpty()
-                                      ? QString()
-                                      : QStringLiteral("about 10^%1 guesses").arg(log10Guesses));
+    // The verdict in words, then the estimate.
+    const QStringList verdicts = {"Very weak", "Weak", "Fair", "Strong", "Very strong"};
+    QCOMPARE(meter.guessesText(),
+             password.isEmpty() ? QString()
+                                : QStringLiteral("%1 · about 10^%2 guesses")
+                                      .arg(verdicts.value(score))
+                                      .arg(log10Guesses));
 }
 
 void TestPasswordStrength::fieldEditorShowsIt()

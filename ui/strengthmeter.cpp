@@ -39,8 +39,13 @@ void StrengthMeter::setPassword(const QString& password)
     if (m_score >= 0)
         m_bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }")
                                  .arg(QLatin1String(StepColours[m_score])));
-    m_guesses->setText(m_score < 0 ? QString()
-                                   : tr("about 10^%1 guesses").arg(estimate.log10Guesses));
+    // The verdict in words, then the estimate behind it.
+    const QString verdicts[] = {tr("Very weak"), tr("Weak"), tr("Fair"), tr("Strong"),
+                                tr("Very strong")};
+    m_guesses->setText(
+        m_score < 0
+            ? QString()
+            : tr("%1 · about 10^%2 guesses").arg(verdicts[m_score]).arg(estimate.log10Guesses));
 }
 
 QString StrengthMeter::guessesText() const
