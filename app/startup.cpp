@@ -26,6 +26,8 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -167,8 +169,20 @@ void configureApplication(QApplication& app)
 
 void loadTranslation(QApplication& app, const QString& code)
 {
+    // Dates and numbers follow the language chosen, when it is not the
+    // system's own.
+    if (QLocale::system().language() != QLocale(code).language())
+        QLocale::setDefault(QLocale(code));
     if (code != QLatin1String("ru") && code != QLatin1String("de"))
         return;
+    // Qt's own texts (Yes, No, Cancel, the file dialogs) from Debian's
+    // qttranslations5-l10n, when it is installed.
+    auto* qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QStringLiteral("qtbase_") + code,
+                      QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+    else
+        delete qtTexts;
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("kelvaron_") + code, QStringLiteral(":/translations/"))) {
         QCoreApplication::installTranslator(translator);

@@ -1151,7 +1151,7 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
     </message>
     <message>
         <source>Restore from a backup...</source>
-        <translation>Восстановить из копии...</translation>
+        <translation>Восстановить...</translation>
     </message>
     <message>
         <source>Open read-only</source>
@@ -2098,7 +2098,7 @@ You can delete this note.</source>
     </message>
     <message>
         <source>Without it, a copied file is quickly guessed.</source>
-        <translation>Без неё пароль к копии файла быстро подберут.</translation>
+        <translation>Без неё копию файла быстро взломают.</translation>
     </message>
     <message>
         <source>Give up strong protection?</source>
@@ -2271,7 +2271,7 @@ You can delete this note.</source>
     </message>
     <message>
         <source>Without it, a copied file is quickly guessed.</source>
-        <translation>Без неё пароль к копии файла быстро подберут.</translation>
+        <translation>Без неё копию файла быстро взломают.</translation>
     </message>
 </context>
 <context>
@@ -2974,7 +2974,7 @@ You can delete this note.</source>
     </message>
     <message>
         <source>automatically lock the app if it is not used</source>
-        <translation>автоматически блокировать приложение, если им не пользуются</translation>
+        <translation>блокировать приложение, если им не пользуются</translation>
     </message>
     <message>
         <source>show app in tray</source>
@@ -3054,7 +3054,7 @@ the Tormelin Development Team</source>
     </message>
     <message>
         <source>Breached-password list (the SHA-1 list, ordered by hash)</source>
-        <translation>Список утёкших паролей (список SHA-1, упорядоченный по хешу)</translation>
+        <translation>Список утёкших паролей (SHA-1, по порядку хешей)</translation>
     </message>
     <message>
         <source>none: breaches are not checked</source>
@@ -3062,7 +3062,7 @@ the Tormelin Development Team</source>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Очистить</translation>
+        <translation>Убрать</translation>
     </message>
     <message>
         <source>Passwords are looked up in the file on this computer; nothing is sent anywhere.</source>

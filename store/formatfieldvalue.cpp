@@ -1,5 +1,7 @@
 #include "formatfieldvalue.h"
 
+#include <QLocale>
+
 QDate parseStoredDate(const QString& value)
 {
     if (value.size() != 8)
@@ -29,6 +31,29 @@ QString storedTime(const QTime& time)
     return time.toString(QStringLiteral("HHmmss"));
 }
 
+namespace {
+
+QString fourDigitYears(QString format)
+{
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+} // namespace
+
+QString localeDate(const QDate& date)
+{
+    const QLocale locale;
+    return locale.toString(date, fourDigitYears(locale.dateFormat(QLocale::ShortFormat)));
+}
+
+QString localeDateTime(const QDateTime& time)
+{
+    const QLocale locale;
+    return locale.toString(time, fourDigitYears(locale.dateTimeFormat(QLocale::ShortFormat)));
+}
+
 QString formatFieldValue(const FieldRecord& field)
 {
     const QString& valueType = field.label.valueType;
@@ -36,7 +61,7 @@ QString formatFieldValue(const FieldRecord& field)
     // field) is shown as it is, never as an empty or made-up date.
     if (valueType == QLatin1String("date")) {
         const QDate date = parseStoredDate(field.value);
-        return date.isValid() ? date.toString(Qt::TextDate) : field.value;
+        return date.isValid() ? localeDate(date) : field.value;
     }
     if (valueType == QLatin1String("time")) {
         const QTime time = parseStoredTime(field.value);

@@ -3,6 +3,7 @@
 #include "fieldrecord.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -11,6 +12,11 @@ QDate parseStoredDate(const QString& value);
 QTime parseStoredTime(const QString& value);
 QString storedDate(const QDate& date);
 QString storedTime(const QTime& time);
+
+// A date, and a date with its time, in the short form of the language in
+// use (QLocale), the year always in four digits: 31.12.2026, 12/31/2026.
+QString localeDate(const QDate& date);
+QString localeDateTime(const QDateTime& time);
 
 // The display form of a field's value, by its label's value type.
 QString formatFieldValue(const FieldRecord& field);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTranslator>
 #include <QVariant>
 
 namespace {
@@ -41,6 +42,33 @@ const BuiltInLabel BuiltInLabels[] = {
     {"TOTP", QT_TRANSLATE_NOOP("", "One-time password"), "totp", "labeltotp"},
 };
 
+// The Russian names of the built-in labels, as a wallet made in Russian
+// stores them: from the program's own catalogue, when it is linked in.
+const QTranslator& russianNames()
+{
+    static QTranslator* translator = [] {
+        auto* loaded = new QTranslator;
+        loaded->load(QStringLiteral("kelvaron_ru"), QStringLiteral(":/translations/"));
+        return loaded;
+    }();
+    return *translator;
+}
+
+// A built-in label is shown in the language in use unless the user renamed
+// it: a stored name that is its English or Russian default is the default.
+QString shownName(const QString& code, const QString& stored)
+{
+    for (const BuiltInLabel& label : BuiltInLabels) {
+        if (code != QLatin1String(label.code))
+            continue;
+        const QString english = QLatin1String(label.name);
+        const bool renamed =
+            stored != english && stored != russianNames().translate("", label.name);
+        return renamed ? stored : QCoreApplication::translate("", label.name);
+    }
+    return stored;
+}
+
 } // namespace
 
 LabelRecord WalletDatabase::labelFromRow(const RowReader& row) const
@@ -51,6 +79,8 @@ LabelRecord WalletDatabase::labelFromRow(const RowReader& row) const
         readPlain(row.bytes(QStringLiteral("label_name")), labelNamePlace(record.fieldType));
     record.valueType = row.text(QStringLiteral("value_type"));
     record.system = row.flag(QStringLiteral("system"));
+    if (record.system)
+        record.labelName = shownName(record.fieldType, record.labelName);
     record.icon = row.text(QStringLiteral("icon"));
     return record;
 }

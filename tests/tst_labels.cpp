@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -58,6 +59,7 @@ class TestLabels : public QObject
 
 private slots:
     void init();
+    void builtInNamesFollowTheLanguage();
     void cleanup() { QVERIFY(openTopLevelWindows().isEmpty()); }
     void renameBuiltInLabel();
     void applyWithoutChangeWritesNothing();
@@ -256,6 +258,33 @@ void TestLabels::deleteRules()
     QVERIFY(!rows(dialog).contains("Unused"));
     QVERIFY(driver.allAnswered());
     QCOMPARE(db()->listLabels(0).size(), 20);
+}
+
+void TestLabels::builtInNamesFollowTheLanguage()
+{
+    // A wallet made in Russian stores its built-in labels' Russian names.
+    QTranslator russian;
+    QVERIFY(russian.load(QStringLiteral("kelvaron_ru"), QStringLiteral(":/translations/")));
+    QCoreApplication::installTranslator(&russian);
+    freshWallet(QStringLiteral("pw"));
+    WalletDatabase* db = WalletDatabase::instance();
+    QCOMPARE(db->getLabel("PASS").labelName, QString::fromUtf8("Пароль"));
+    QVERIFY(db->updateLabel("USER", QString::fromUtf8("Логин"), "labelman"));
+    // In English, an unrenamed built-in label shows its English name; the
+    // one the user renamed keeps the user's name, and stored names stay.
+    QCoreApplication::removeTranslator(&russian);
+    QCOMPARE(db->getLabel("PASS").labelName, QStringLiteral("Password"));
+    QCOMPARE(db->getLabel("EXPD").labelName, QStringLiteral("Expiration date"));
+    QCOMPARE(db->getLabel("USER").labelName, QString::fromUtf8("Логин"));
+    QSqlQuery stored("SELECT label_name FROM kelvaron_labels WHERE field_type='PASS'");
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toString(), QString::fromUtf8("Пароль"));
+    // A custom label is never touched.
+    const QString code = db->addCustomLabel(QStringLiteral("Password"), "labelempty", "text");
+    QCoreApplication::installTranslator(&russian);
+    QCOMPARE(db->getLabel(code).labelName, QStringLiteral("Password"));
+    QCOMPARE(db->getLabel("PASS").labelName, QString::fromUtf8("Пароль"));
+    QCoreApplication::removeTranslator(&russian);
 }
 
 KELVARON_TEST_MAIN(TestLabels)

@@ -13,6 +13,7 @@
 #include "labels.h"
 #include "mainwindow.h"
 #include "prefs.h"
+#include "startup.h"
 #include "testenvironment.h"
 #include "unlockwallet.h"
 #include "walletdatabase.h"
@@ -141,6 +142,9 @@ void TestLooks::initTestCase()
     QFont font = QApplication::font();
     font.setPointSize(9);
     QApplication::setFont(font);
+    // The Russian run: the program's catalogue and Qt's own, as at start-up.
+    if (qEnvironmentVariable("KELVARON_LOOKS_LANGUAGE") == QLatin1String("ru"))
+        loadTranslation(*qApp, QStringLiteral("ru"));
 }
 
 void TestLooks::init()

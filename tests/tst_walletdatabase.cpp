@@ -871,11 +871,12 @@ void TestWalletDatabase::formatFieldValue_data()
     QTest::addColumn<QString>("valueType");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("date, month counted from zero")
-        << "date"
-        << "20261131" << QDate(2026, 12, 31).toString(Qt::TextDate);
+    QTest::newRow("date, month counted from zero") << "date"
+                                                   << "20261131"
+                                                   << "31.12.2026";
     QTest::newRow("date, January") << "date"
-                                   << "20260005" << QDate(2026, 1, 5).toString(Qt::TextDate);
+                                   << "20260005"
+                                   << "05.01.2026";
     // A value that is not a stored date is shown as it is, never as an empty cell.
     QTest::newRow("date of 7 characters") << "date"
                                           << "2026113"
@@ -902,7 +903,13 @@ void TestWalletDatabase::formatFieldValue()
     FieldRecord field;
     field.value = value;
     field.label.valueType = valueType;
+    // Dates take the short form of the language in use, the year in full.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QCOMPARE(::formatFieldValue(field), shown);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (shown == QLatin1String("31.12.2026"))
+        QCOMPARE(::formatFieldValue(field), QStringLiteral("12/31/2026"));
+    QLocale::setDefault(QLocale::c());
 }
 
 void TestWalletDatabase::storedDateAndTimeForms()

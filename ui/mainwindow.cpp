@@ -422,7 +422,7 @@ void MainWindow::showHeader(const QString& id, const ItemRecord& record)
         path.chop(record.name.size());
     ui->pathLabel->setText(path);
     ui->lineEdit->setText(record.name);
-    ui->statsLabel->setText(localChangeTime(record.changeTimestamp).toString(Qt::TextDate));
+    ui->statsLabel->setText(localeDateTime(localChangeTime(record.changeTimestamp)));
 }
 
 void MainWindow::resetList(int columns)
@@ -530,7 +530,7 @@ void MainWindow::currentListItemChanged(QTreeWidgetItem* newItem, QTreeWidgetIte
         return;
     const FieldRecord field = WalletDatabase::instance()->getField(treeId, fieldId);
     statusBar()->showMessage(QStringLiteral("  ") +
-                             localChangeTime(field.changeTimestamp).toString(Qt::TextDate));
+                             localeDateTime(localChangeTime(field.changeTimestamp)));
 }
 
 void MainWindow::activateRow(QTreeWidgetItem* row)
