@@ -1,6 +1,6 @@
 #include "about.h"
-#include "edititemfolder.h"
 #include "deleteditems.h"
+#include "edititemfolder.h"
 #include "healthdialog.h"
 #include "importdialog.h"
 #include "importreader.h"
@@ -217,6 +217,13 @@ void TestLooks::everyTextFits_data()
     QTest::newRow("password") << dialog([] {
         auto password = std::make_unique<KVPasswordDialog>(nullptr);
         password->setWarning(QStringLiteral("2 attempts left"));
+        return password;
+    });
+    QTest::newRow("password-export") << dialog([] {
+        // The question before an export, with its longer warning.
+        auto password = std::make_unique<KVPasswordDialog>(nullptr);
+        password->setWarning(
+            QCoreApplication::translate("ExchangeCommands", "Enter the master password to export"));
         return password;
     });
     QTest::newRow("field-editor-password") << dialog([] {
