@@ -84,8 +84,11 @@ def main(wallet, backups, password, clipboard):
                         "deleted=0", (read_me[0],)).fetchall()
     passwords = [open_value(bytes(value), ("fields", "value", read_me[0], field_id, kind))
                  for field_id, kind, value in fields if kind == "PASS"]
-    if len(passwords) != 1 or passwords[0] is None or len(passwords[0]) != 8 or not passwords[0].isalnum():
-        fail("expected one generated 8-character password field, found %r" % passwords)
+    # The generator's default: 20 printable characters of every class.
+    if (len(passwords) != 1 or passwords[0] is None or len(passwords[0]) != 20
+            or not passwords[0].isprintable() or passwords[0].isalnum()):
+        fail("expected one generated 20-character password field of every class, found %d"
+             % len(passwords))
     with open(clipboard, encoding="utf-8") as f:
         if f.read() != passwords[0]:
             fail("the clipboard did not hold the generated password")
