@@ -35,7 +35,9 @@ click "$field" $((WIDTH - 150)) $((HEIGHT - 18))
 sleep 1
 
 log "copy the generated password"
-click "$main" 320 $((top + 110))
+# The note's row is as tall as the sample note: the keyboard goes from it to
+# the password below.
+click "$main" 320 $((top + 92)); xdotool key Down; sleep 0.3
 click "$main" 605 $((top + 284))
 xclip -o -selection clipboard > "$E2E_WORK/clipboard.txt"
 
@@ -62,7 +64,7 @@ log "restore the backup"
 menu_entry "$main" 3; sleep 1
 recovery=$(window "Recovery")
 click "$recovery" 100 40
-click "$recovery" 350 46
+click "$recovery" 425 46
 sleep 1
 # The archive passed its checks: yes, replace the wallet (No is the default).
 focus "$(window "Kelvaron Desktop")"; xdotool key alt+y
@@ -75,7 +77,7 @@ focus "$main"
 xdotool key ctrl+f; sleep 0.3
 type_text "read me"; xdotool key Return; sleep 1
 double_click "$main" 320 $((top + 92))
-click "$main" 320 $((top + 110))
+click "$main" 320 $((top + 92)); xdotool key Down; sleep 0.3
 click "$main" 605 $((top + 284))
 xclip -o -selection clipboard > "$E2E_WORK/clipboard-after-search.txt"
 
@@ -91,8 +93,8 @@ focus "$field"
 # The type list takes "O" for One-time password and hands the focus to the key.
 type_text "O"; sleep 0.5
 type_text "otpauth://totp/E2E:me?secret=JBSWY3DPEHPK3PXP"; xdotool key Return; sleep 1
-# Note, Password, then the new field.
-click "$main" 320 $((top + 128))
+# Note, Password, then the new field, the last row.
+click "$main" 320 $((top + 92)); xdotool key End; sleep 0.3
 date +%s > "$E2E_WORK/otp-times.txt"
 click "$main" 605 $((top + 284))
 date +%s >> "$E2E_WORK/otp-times.txt"
