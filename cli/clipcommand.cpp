@@ -41,10 +41,8 @@ ClipCommand::~ClipCommand() = default;
 QString ClipCommand::checkOptions()
 {
     QString problem;
-    const int stored = QSettings()
-                           .value(SettingsKeys::ClipboardClear, SettingsKeys::ClipboardClearDefault)
-                           .toInt();
-    m_timeout = numberOption(Timeout, stored, 0, SettingsKeys::ClipboardClearMaximum, &problem);
+    m_timeout = numberOption(Timeout, SettingsKeys::clipboardClearSeconds(), 0,
+                             SettingsKeys::ClipboardClearMaximum, &problem);
     if (problem.isEmpty() && parser().isSet(Totp) && arguments().size() > 1)
         problem = tr("--totp copies the one-time password: leave the label out");
     return problem;

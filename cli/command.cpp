@@ -82,10 +82,16 @@ void Command::addJsonOption()
 int Command::numberOption(const QString& option, int fallback, int minimum, int maximum,
                           QString* problem) const
 {
-    if (!m_parser.isSet(option))
+    return numberValue(m_parser, option, fallback, minimum, maximum, problem);
+}
+
+int Command::numberValue(const QCommandLineParser& parser, const QString& option, int fallback,
+                         int minimum, int maximum, QString* problem)
+{
+    if (!parser.isSet(option))
         return fallback;
     bool ok = false;
-    const int value = m_parser.value(option).toInt(&ok);
+    const int value = parser.value(option).toInt(&ok);
     if (ok && value >= minimum && value <= maximum)
         return value;
     *problem = tr("--%1 takes a whole number from %2 to %3").arg(option).arg(minimum).arg(maximum);

@@ -36,6 +36,10 @@ public:
     // Says message on standard error, prefixed with the program's name, and
     // returns code.
     static int fail(int code, const QString& message);
+    // The value of parser's numeric option between minimum and maximum; when
+    // it is set to anything else, problem tells why.
+    static int numberValue(const QCommandLineParser& parser, const QString& option, int fallback,
+                           int minimum, int maximum, QString* problem);
 
 protected:
     QCommandLineParser& parser() { return m_parser; }

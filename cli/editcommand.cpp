@@ -25,12 +25,7 @@ QString EditCommand::checkOptions()
 {
     if (parser().isSet(Title) && parser().value(Title).trimmed().isEmpty())
         return tr("an item needs a name");
-    const bool changes = parser().isSet(Title) || parser().isSet(QStringLiteral("user")) ||
-                         parser().isSet(QStringLiteral("url")) ||
-                         parser().isSet(QStringLiteral("notes")) ||
-                         parser().isSet(QStringLiteral("field")) ||
-                         parser().isSet(QStringLiteral("password-prompt")) ||
-                         parser().isSet(QStringLiteral("generate"));
+    const bool changes = parser().isSet(Title) || EntryOptions::anySet(parser());
     if (!changes)
         return tr("nothing to change: see kelvaron-cli edit --help");
     return EntryOptions::check(parser());

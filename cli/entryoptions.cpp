@@ -7,6 +7,7 @@
 #include "secretwipe.h"
 #include "walletdatabase.h"
 
+#include <algorithm>
 #include <QCommandLineParser>
 #include <unistd.h>
 
@@ -34,6 +35,13 @@ void EntryOptions::add(QCommandLineParser* parser)
         {{QStringLiteral("g"), Generate}, tr("Generates the password.")},
     });
     GeneratorOptions::add(parser);
+}
+
+bool EntryOptions::anySet(const QCommandLineParser& parser)
+{
+    const QStringList options = {User, Url, Notes, Field, Prompt, Generate};
+    return std::any_of(options.begin(), options.end(),
+                       [&parser](const QString& option) { return parser.isSet(option); });
 }
 
 QString EntryOptions::check(const QCommandLineParser& parser)

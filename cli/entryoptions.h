@@ -21,6 +21,8 @@ public:
     using Fields = QList<QPair<QString, QString>>;
 
     static void add(QCommandLineParser* parser);
+    // Whether any of these options is given.
+    static bool anySet(const QCommandLineParser& parser);
     // Why the options cannot be used, before the wallet is opened; empty
     // when they can.
     static QString check(const QCommandLineParser& parser);

@@ -1,5 +1,6 @@
 #include "generatoroptions.h"
 
+#include "command.h"
 #include "settingskeys.h"
 
 #include <QCommandLineParser>
@@ -36,27 +37,18 @@ PasswordGenerator::Settings GeneratorOptions::settings(const QCommandLineParser&
 {
     PasswordGenerator::Settings settings = PasswordGenerator::load(QString());
     settings.smart = false;
-    if (parser.isSet(Length)) {
-        bool ok = false;
-        settings.length = parser.value(Length).toInt(&ok);
-        if (!ok || settings.length < MinimumLength || settings.length > MaximumLength)
-            *problem = tr("--length takes a whole number from %1 to %2")
-                           .arg(MinimumLength)
-                           .arg(MaximumLength);
-    }
+    settings.length =
+        Command::numberValue(parser, Length, settings.length, SettingsKeys::LengthMinimum,
+                             SettingsKeys::LengthMaximum, problem);
     // Asking for characters makes characters, whatever the window last made.
     if (parser.isSet(Length) || parser.isSet(Lower) || parser.isSet(Upper) ||
         parser.isSet(Numeric) || parser.isSet(Special))
         settings.passphrase = false;
     if (parser.isSet(Words)) {
-        bool ok = false;
         settings.passphrase = true;
-        settings.words = parser.value(Words).toInt(&ok);
-        if (!ok || settings.words < SettingsKeys::PassphraseWordsMinimum ||
-            settings.words > SettingsKeys::PassphraseWordsMaximum)
-            *problem = tr("--words takes a whole number from %1 to %2")
-                           .arg(SettingsKeys::PassphraseWordsMinimum)
-                           .arg(SettingsKeys::PassphraseWordsMaximum);
+        settings.words = Command::numberValue(parser, Words, settings.words,
+                                              SettingsKeys::PassphraseWordsMinimum,
+                                              SettingsKeys::PassphraseWordsMaximum, problem);
     }
     if (parser.isSet(Lower) || parser.isSet(Upper) || parser.isSet(Numeric) ||
         parser.isSet(Special)) {

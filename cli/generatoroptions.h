@@ -15,9 +15,6 @@ class GeneratorOptions
     Q_DECLARE_TR_FUNCTIONS(GeneratorOptions)
 
 public:
-    static constexpr int MinimumLength = 1;
-    static constexpr int MaximumLength = 99;
-
     static void add(QCommandLineParser* parser);
     // The settings the options ask for; problem says why they cannot be used.
     static PasswordGenerator::Settings settings(const QCommandLineParser& parser, QString* problem);

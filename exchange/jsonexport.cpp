@@ -27,7 +27,7 @@ QJsonArray fieldArray(const QList<FieldRecord>& fields)
 QByteArray JsonExport::build()
 {
     WalletDatabase* db = WalletDatabase::instance();
-    const QList<ItemRecord> items = db->listLiveItems();
+    const QList<ItemRecord> items = db->listLiveItems(WalletDatabase::ItemTimes::Read);
     QHash<QString, ItemRecord> byId;
     for (const ItemRecord& item : items)
         byId.insert(item.itemId, item);
@@ -46,12 +46,11 @@ QByteArray JsonExport::build()
     for (const ItemRecord& item : items) {
         if (item.itemId == RootItemId)
             continue;
-        const ItemRecord timed = db->getItem(item.itemId);
         QJsonObject object{{QStringLiteral("id"), item.itemId},
                            {QStringLiteral("path"), QJsonArray::fromStringList(pathOf(item))},
                            {QStringLiteral("icon"), item.icon},
-                           {QStringLiteral("created"), isoTimestamp(timed.createTimestamp)},
-                           {QStringLiteral("modified"), isoTimestamp(timed.changeTimestamp)}};
+                           {QStringLiteral("created"), isoTimestamp(item.createTimestamp)},
+                           {QStringLiteral("modified"), isoTimestamp(item.changeTimestamp)}};
         if (item.folder) {
             folders.append(object);
             continue;

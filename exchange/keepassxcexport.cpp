@@ -42,7 +42,7 @@ QString keyUri(const FieldRecord& field, const ItemRecord& item)
 QByteArray KeepassxcExport::build()
 {
     WalletDatabase* db = WalletDatabase::instance();
-    const QList<ItemRecord> items = db->listLiveItems();
+    const QList<ItemRecord> items = db->listLiveItems(WalletDatabase::ItemTimes::Read);
     const QHash<QString, QString> groups = groupPaths(items);
     QSet<QString> parents;
     for (const ItemRecord& item : items)
@@ -64,8 +64,7 @@ QByteArray KeepassxcExport::build()
                                QString(), QString(), QString(), QString(), QString(), QString()});
             continue;
         }
-        out += itemRow(db->getItem(item.itemId), groups.value(item.parentId),
-                       fieldsOf.value(item.itemId));
+        out += itemRow(item, groups.value(item.parentId), fieldsOf.value(item.itemId));
     }
     return out;
 }

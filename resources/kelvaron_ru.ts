@@ -1806,20 +1806,12 @@ You can delete this note.</source>
         <translation>Использует специальные символы.</translation>
     </message>
     <message>
-        <source>--length takes a whole number from %1 to %2</source>
-        <translation>--length принимает целое число от %1 до %2</translation>
-    </message>
-    <message>
         <source>the generator needs at least one class of characters</source>
         <translation>генератору нужен хотя бы один класс символов</translation>
     </message>
     <message>
         <source>Makes a passphrase of &lt;n&gt; words (3 to 20) of the EFF long list instead.</source>
         <translation>Вместо этого составляет парольную фразу из &lt;n&gt; слов (от 3 до 20) длинного списка EFF.</translation>
-    </message>
-    <message>
-        <source>--words takes a whole number from %1 to %2</source>
-        <translation>--words принимает целое число от %1 до %2</translation>
     </message>
 </context>
 <context>

@@ -50,9 +50,12 @@ QDateTime parseTimestamp(const QString& text)
     return QDateTime(date, time);
 }
 
+QDateTime storedAsUtc(const QDateTime& stored)
+{
+    return stored.isValid() ? QDateTime(stored.date(), stored.time(), Qt::UTC) : QDateTime();
+}
+
 QString isoTimestamp(const QDateTime& stored)
 {
-    if (!stored.isValid())
-        return {};
-    return QDateTime(stored.date(), stored.time(), Qt::UTC).toString(Qt::ISODate);
+    return stored.isValid() ? storedAsUtc(stored).toString(Qt::ISODate) : QString();
 }

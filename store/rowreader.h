@@ -30,6 +30,8 @@ private:
 // Parses "yyyy-MM-dd HH:mm:ss" as a local date-time; anything else is invalid.
 QDateTime parseTimestamp(const QString& text);
 
-// The ISO 8601 form of a stored timestamp, which is UTC whatever its
-// QDateTime says: "2026-12-13T01:02:03Z"; empty when it is invalid.
+// A stored timestamp as the UTC time it is, whatever its QDateTime says;
+// invalid when it is.
+QDateTime storedAsUtc(const QDateTime& stored);
+// Its ISO 8601 form, "2026-12-13T01:02:03Z"; empty when it is invalid.
 QString isoTimestamp(const QDateTime& stored);

@@ -182,9 +182,14 @@ public:
     bool hasChildren(const QString& id);
     QList<ItemRecord> listChildren(const QString& parentId);
     QString itemPath(const QString& id);
-    // Every live item and folder (the root's row included), in one read,
-    // without their times.
-    QList<ItemRecord> listLiveItems();
+    // Every live item and folder (the root's row included), in one read;
+    // their times only when asked for (an export), as parsing them costs.
+    enum class ItemTimes
+    {
+        Skipped,
+        Read
+    };
+    QList<ItemRecord> listLiveItems(ItemTimes times = ItemTimes::Skipped);
     // One page of a whole-wallet read made in steps, so that a long read
     // never holds the window up: the live items and folders whose ids follow
     // afterId (at most limit, in id order, without their times), and the

@@ -383,16 +383,24 @@ QList<ItemRecord> WalletDatabase::listChildren(const QString& parentId)
     return children;
 }
 
-QList<ItemRecord> WalletDatabase::listLiveItems()
+QList<ItemRecord> WalletDatabase::listLiveItems(ItemTimes times)
 {
-    // Only the columns a whole-wallet reader needs: no times are parsed.
+    // Only the columns a whole-wallet reader needs.
+    const bool withTimes = times == ItemTimes::Read;
     QList<ItemRecord> items;
     QSqlQuery query;
     query.setForwardOnly(true);
-    query.exec(QStringLiteral(
-        "SELECT item_id, parent_id, name, icon, folder FROM kelvaron_items WHERE deleted=0 "));
-    while (query.next())
+    query.exec(
+        QStringLiteral("SELECT item_id, parent_id, name, icon, folder%1 FROM kelvaron_items "
+                       "WHERE deleted=0 ")
+            .arg(withTimes ? QStringLiteral(", create_timestamp, change_timestamp") : QString()));
+    while (query.next()) {
         items.append(liveItemFromQuery(query));
+        if (withTimes) {
+            items.last().createTimestamp = parseTimestamp(query.value(5).toString());
+            items.last().changeTimestamp = parseTimestamp(query.value(6).toString());
+        }
+    }
     return items;
 }
 

@@ -1,26 +1,18 @@
 #include "deleteditems.h"
 
+#include "formatfieldvalue.h"
 #include "iconcatalogue.h"
 #include "kvcustommessage.h"
+#include "rowreader.h"
 #include "ui_deleteditems.h"
 #include "viewwipe.h"
 #include "walletdatabase.h"
 
-#include <QLocale>
 #include <QPushButton>
 
 namespace {
 
 constexpr int IdRole = Qt::UserRole;
-
-// A stored time is UTC; the list shows it in the user's own zone and form.
-QString localTime(const QDateTime& stored)
-{
-    if (!stored.isValid())
-        return {};
-    return QLocale().toString(QDateTime(stored.date(), stored.time(), Qt::UTC).toLocalTime(),
-                              QLocale::ShortFormat);
-}
 
 } // namespace
 
@@ -54,7 +46,7 @@ void DeletedItems::fill()
         auto* row = new QTreeWidgetItem(
             ui->deletedTree,
             {item.name, placeLive ? itemPathOf(item.parentId) : tr("(a folder that is gone)"),
-             localTime(item.changeTimestamp)});
+             localeDateTime(storedAsUtc(item.changeTimestamp).toLocalTime())});
         row->setIcon(0, iconForName(item.folder ? QStringLiteral("folder") : item.icon));
         row->setData(0, IdRole, item.itemId);
     }

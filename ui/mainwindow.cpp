@@ -26,6 +26,7 @@
 #include "otprows.h"
 #include "prefs.h"
 #include "protectionbar.h"
+#include "rowreader.h"
 #include "secretwipe.h"
 #include "settingskeys.h"
 #include "ui_mainwindow.h"
@@ -73,13 +74,6 @@ void showPicture(QGraphicsView* view, const QPixmap& picture, const QRectF& scen
 }
 
 } // namespace
-
-QDateTime localChangeTime(const QDateTime& stored)
-{
-    if (!stored.isValid())
-        return {};
-    return QDateTime(stored.date(), stored.time(), Qt::UTC).toLocalTime();
-}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
@@ -422,7 +416,7 @@ void MainWindow::showHeader(const QString& id, const ItemRecord& record)
         path.chop(record.name.size());
     ui->pathLabel->setText(path);
     ui->lineEdit->setText(record.name);
-    ui->statsLabel->setText(localeDateTime(localChangeTime(record.changeTimestamp)));
+    ui->statsLabel->setText(localeDateTime(storedAsUtc(record.changeTimestamp).toLocalTime()));
 }
 
 void MainWindow::resetList(int columns)
@@ -530,7 +524,7 @@ void MainWindow::currentListItemChanged(QTreeWidgetItem* newItem, QTreeWidgetIte
         return;
     const FieldRecord field = WalletDatabase::instance()->getField(treeId, fieldId);
     statusBar()->showMessage(QStringLiteral("  ") +
-                             localeDateTime(localChangeTime(field.changeTimestamp)));
+                             localeDateTime(storedAsUtc(field.changeTimestamp).toLocalTime()));
 }
 
 void MainWindow::activateRow(QTreeWidgetItem* row)
