@@ -34,9 +34,10 @@ QString backupArchiveName(BackupKind kind, const QString& timestamp, int number)
     // A second backup within the same second gets a number of its own.
     const QString stamp =
         number > 1 ? timestamp + QLatin1Char('-') + QString::number(number) : timestamp;
-    return QStringLiteral("kvrb-") + stamp +
-           (kind == BackupBeforeRestore ? QStringLiteral("-restore.zip")
-                                        : QStringLiteral("-manual.zip"));
+    const QString suffix = kind == BackupBeforeRestore ? QStringLiteral("-restore.zip")
+                           : kind == BackupBeforeSync  ? QStringLiteral("-sync.zip")
+                                                       : QStringLiteral("-manual.zip");
+    return QStringLiteral("kvrb-") + stamp + suffix;
 }
 
 namespace {

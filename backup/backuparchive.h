@@ -7,7 +7,8 @@
 enum BackupKind
 {
     BackupManual = 0,
-    BackupBeforeRestore = 2
+    BackupBeforeRestore = 2,
+    BackupBeforeSync = 3
 };
 
 // Writes one backup archive of the wallet file into the backup folder and

@@ -6,6 +6,7 @@
 #include "rollbackguard.h"
 #include "unzip.h"
 #include "walletdatabase.h"
+#include "walletfile.h"
 
 #include <cstdio>
 #include <QCoreApplication>
@@ -27,8 +28,6 @@ const QString StagingPrefix = QStringLiteral(".restore-");
 // What an archive may hold before anything of it is written.
 constexpr int MaxEntries = 1000;
 constexpr qint64 MaxDeclaredBytes = qint64(1) << 30;
-// What a restored wallet may hold before it is opened.
-constexpr int MaxRowsPerTable = 1000000;
 
 // Checks what the central directory declares, before anything is unpacked:
 // how many entries and bytes, against the free space of the data folder, no
@@ -64,37 +63,24 @@ QString checkEntries(const QList<UnZip::EntryInfo>& entries, QStringList* wanted
 
 QString checkWalletContent(QSqlDatabase& db)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next() ||
-        query.value(0).toString() != QLatin1String("ok"))
+    switch (WalletFile::checkContent(db)) {
+    case WalletFile::Content::Wallet:
+        return {};
+    case WalletFile::Content::Damaged:
         return QCoreApplication::translate("", "the wallet in the archive is damaged");
-    if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master")))
-        return QCoreApplication::translate("", "the wallet in the archive is damaged");
-    int tables = 0;
-    while (query.next()) {
-        if (!WalletDatabase::isWalletSchemaObject(query.value(0).toString(),
-                                                  query.value(1).toString()))
-            return QCoreApplication::translate(
-                "", "the wallet in the archive holds more than plain data");
-        tables += query.value(0).toString() == QLatin1String("table") ? 1 : 0;
-    }
-    if (tables != 4)
-        return QCoreApplication::translate("", "there is no wallet in this archive");
-    for (const char* table :
-         {"kelvaron_items", "kelvaron_fields", "kelvaron_labels", "kelvaron_properties"}) {
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)) ||
-            !query.next() || query.value(0).toLongLong() > MaxRowsPerTable)
-            return QCoreApplication::translate("", "the wallet in the archive is too large");
-    }
-    if (!query.exec(QStringLiteral("SELECT database_id FROM kelvaron_properties")) || !query.next())
-        return QCoreApplication::translate("", "there is no wallet in this archive");
-    // Either format is carried as it is; a strong one must say how its key is made.
-    QString problem;
-    WalletProtection::read(db, &problem);
-    if (!problem.isEmpty())
+    case WalletFile::Content::NotPlainData:
+        return QCoreApplication::translate("",
+                                           "the wallet in the archive holds more than plain data");
+    case WalletFile::Content::TooLarge:
+        return QCoreApplication::translate("", "the wallet in the archive is too large");
+    case WalletFile::Content::BadKeySettings:
+        // Either format is carried as it is; a strong one must say how its key is made.
         return QCoreApplication::translate(
             "", "the wallet in the archive has missing or damaged key settings");
-    return {};
+    case WalletFile::Content::NotAWallet:
+        break;
+    }
+    return QCoreApplication::translate("", "there is no wallet in this archive");
 }
 
 // Whether path is a wallet of plain data, read on a read-only connection of
@@ -178,26 +164,13 @@ void removeStaleRestoreFolders(const QDateTime& startedAt)
                           startedAt);
 }
 
-bool restoreFromArchive(const QString& archivePath, QString* reason,
-                        const std::function<bool()>& confirmReplace)
+namespace {
+
+// Replaces the wallet by the one checked in staging (with the icon pack
+// beside it, if any), after a safety backup of a wallet that holds anything.
+bool installStaged(const QTemporaryDir& staging, int storedItems, QString* reason)
 {
-    WalletDatabase* db = WalletDatabase::instance();
-    const int storedItems =
-        db && db->state() == WalletDatabase::State::Ready ? db->storedItemCount() : -1;
-    if (storedItems < 0)
-        return refuse(reason, QCoreApplication::translate("", "the current wallet cannot be read"));
-
-    // The whole archive is checked before anything of the wallet changes.
     const QString dataFolder = WalletDatabase::dataFolderPath();
-    QTemporaryDir staging(dataFolder + QLatin1Char('/') + StagingPrefix + QStringLiteral("XXXXXX"));
-    if (!staging.isValid())
-        return refuse(reason, QCoreApplication::translate("", "the data folder cannot be written"));
-    const QString problem = unpackAndCheck(archivePath, staging.path());
-    if (!problem.isEmpty())
-        return refuse(reason, problem);
-    if (confirmReplace && !confirmReplace())
-        return false;
-
     // Only a file that holds nothing at all has nothing to keep safe.
     if (storedItems > 0 && makeBackupArchive(BackupBeforeRestore).isEmpty())
         return refuse(reason, QCoreApplication::translate(
@@ -210,6 +183,7 @@ bool restoreFromArchive(const QString& archivePath, QString* reason,
     // The wallet file is replaced by one rename, never under an open
     // connection; when it fails, the current wallet is taken up again with
     // its password, so that the session goes on sound.
+    WalletDatabase* db = WalletDatabase::instance();
     db->closeConnection();
     if (std::rename(QFile::encodeName(stagedWallet).constData(),
                     QFile::encodeName(WalletDatabase::databaseFilePath()).constData()) != 0) {
@@ -224,4 +198,55 @@ bool restoreFromArchive(const QString& archivePath, QString* reason,
     WalletDatabase* restored = WalletDatabase::instance();
     RollbackGuard::remember(restored->walletId(), restored->storedWriteCounter());
     return true;
+}
+
+// The stored rows of the current wallet, or -1 (and why) when it cannot be read.
+int currentStoredItems(QString* reason)
+{
+    WalletDatabase* db = WalletDatabase::instance();
+    const int storedItems =
+        db && db->state() == WalletDatabase::State::Ready ? db->storedItemCount() : -1;
+    if (storedItems < 0)
+        refuse(reason, QCoreApplication::translate("", "the current wallet cannot be read"));
+    return storedItems;
+}
+
+} // namespace
+
+bool restoreFromArchive(const QString& archivePath, QString* reason,
+                        const std::function<bool()>& confirmReplace)
+{
+    const int storedItems = currentStoredItems(reason);
+    if (storedItems < 0)
+        return false;
+
+    // The whole archive is checked before anything of the wallet changes.
+    QTemporaryDir staging(WalletDatabase::dataFolderPath() + QLatin1Char('/') + StagingPrefix +
+                          QStringLiteral("XXXXXX"));
+    if (!staging.isValid())
+        return refuse(reason, QCoreApplication::translate("", "the data folder cannot be written"));
+    const QString problem = unpackAndCheck(archivePath, staging.path());
+    if (!problem.isEmpty())
+        return refuse(reason, problem);
+    if (confirmReplace && !confirmReplace())
+        return false;
+    return installStaged(staging, storedItems, reason);
+}
+
+bool restoreFromWalletFile(const QString& walletPath, QString* reason)
+{
+    const int storedItems = currentStoredItems(reason);
+    if (storedItems < 0)
+        return false;
+    QTemporaryDir staging(WalletDatabase::dataFolderPath() + QLatin1Char('/') + StagingPrefix +
+                          QStringLiteral("XXXXXX"));
+    if (!staging.isValid())
+        return refuse(reason, QCoreApplication::translate("", "the data folder cannot be written"));
+    const QString staged = staging.filePath(WalletFileName);
+    if (!QFile::copy(walletPath, staged))
+        return refuse(reason, QCoreApplication::translate("", "the wallet file cannot be read"));
+    const QString problem = checkStagedWallet(staged);
+    if (!problem.isEmpty())
+        return refuse(reason, problem);
+    return installStaged(staging, storedItems, reason);
 }

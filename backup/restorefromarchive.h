@@ -18,5 +18,9 @@
 bool restoreFromArchive(const QString& archivePath, QString* reason = nullptr,
                         const std::function<bool()>& confirmReplace = {});
 
+// Replaces the wallet with the wallet file at walletPath (a copy carried by
+// a sync folder), with the same checks, safety backup and atomic rename.
+bool restoreFromWalletFile(const QString& walletPath, QString* reason = nullptr);
+
 // Removes the staging folders that restores killed before startedAt left.
 void removeStaleRestoreFolders(const QDateTime& startedAt);

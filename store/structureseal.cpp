@@ -155,7 +155,7 @@ bool hasTwice(std::vector<StructureSeal::Digest>* digests)
 } // namespace
 
 StructureSeal::StructureSeal(const QByteArray& key, const QSqlDatabase& db)
-    : m_key(key), m_handle(handleOf(db))
+    : m_key(key), m_db(db), m_handle(handleOf(db))
 {
     m_key.detach();
     EVP_MAC* hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
@@ -490,7 +490,8 @@ bool StructureSeal::writeMac(const Totals& totals)
     Digest digest;
     if (!mac(totals, &digest, nullptr))
         return false;
-    QSqlQuery update;
+    // On the connection of the file checked, which need not be the wallet's.
+    QSqlQuery update(m_db);
     update.prepare(
         QStringLiteral("UPDATE kelvaron_properties SET write_counter=:writeCounterValue, "
                        "structure_mac=:structureMacValue "));

@@ -117,6 +117,7 @@ private:
     bool hmac(const QByteArray& message, Digest* out);
 
     QByteArray m_key;
+    QSqlDatabase m_db;
     sqlite3* m_handle = nullptr;
     evp_mac_ctx_st* m_mac = nullptr;
     State m_state;

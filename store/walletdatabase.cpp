@@ -3,8 +3,10 @@
 #include "filesafety.h"
 #include "randomstring.h"
 #include "rollbackguard.h"
+#include "sealedtext.h"
 #include "structureseal.h"
 #include "valueplace.h"
+#include "walletrowaccess.h"
 
 #include <cstdlib>
 #include <memory>
@@ -444,43 +446,16 @@ QByteArray WalletDatabase::labelNamePlace(const QString& code) const
     return ValuePlace::labelName(m_walletId, code);
 }
 
-namespace {
-
-// An item's icon or a label's name: enciphered at its place in version 3,
-// plain text in the others. Its stored form under protection and cipher,
-// and back; ok tells whether the cipher step worked.
-QVariant storedForm(const WalletProtection& protection, WalletCipher* cipher, const QString& text,
-                    const QByteArray& place, bool* ok)
-{
-    *ok = true;
-    if (!protection.isSealed())
-        return text;
-    *ok = false;
-    return cipher ? cipher->encrypt(text, place, ok) : QByteArray();
-}
-
-QString plainForm(const WalletProtection& protection, WalletCipher* cipher,
-                  const QByteArray& stored, const QByteArray& place, bool* ok)
-{
-    *ok = true;
-    if (!protection.isSealed())
-        return QString::fromUtf8(stored);
-    *ok = false;
-    return cipher ? cipher->decrypt(stored, place, ok) : QString();
-}
-
-} // namespace
-
 QVariant WalletDatabase::storedPlain(const QString& text, const QByteArray& place) const
 {
     bool ok = false;
-    return storedForm(m_protection, m_cipher.get(), text, place, &ok);
+    return SealedText::stored(m_protection, m_cipher.get(), text, place, &ok);
 }
 
 QString WalletDatabase::readPlain(const QByteArray& stored, const QByteArray& place) const
 {
     bool ok = false;
-    const QString text = plainForm(m_protection, m_cipher.get(), stored, place, &ok);
+    const QString text = SealedText::plain(m_protection, m_cipher.get(), stored, place, &ok);
     return ok ? text : QCoreApplication::translate("", "(unreadable)");
 }
 
@@ -529,8 +504,9 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
                 m_cipher->decrypt(select.value(1).toByteArray(), itemNamePlace(row.itemId), &ok);
             if (!ok)
                 unreadableNames.insert(row.itemId);
-            row.icon = plainForm(m_protection, m_cipher.get(), select.value(2).toByteArray(),
-                                 itemIconPlace(row.itemId), &ok);
+            row.icon =
+                SealedText::plain(m_protection, m_cipher.get(), select.value(2).toByteArray(),
+                                  itemIconPlace(row.itemId), &ok);
             if (!ok)
                 unreadable.insert(row.itemId);
             items.append(row);
@@ -556,8 +532,8 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
             bool ok = false;
             const QString code = select.value(0).toString();
             const QString name =
-                plainForm(m_protection, m_cipher.get(), select.value(1).toByteArray(),
-                          labelNamePlace(code), &ok);
+                SealedText::plain(m_protection, m_cipher.get(), select.value(1).toByteArray(),
+                                  labelNamePlace(code), &ok);
             labelsRead = labelsRead && ok;
             labelNames.insert(code, name);
         }
@@ -608,8 +584,8 @@ bool WalletDatabase::reencryptAll(const QString& newPassword, WalletProtection::
                 update.bindValue(QStringLiteral(":fieldId"), row.fieldId);
             else
                 update.bindValue(QStringLiteral(":iconValue"),
-                                 storedForm(protection, keys.cipher.get(), row.icon,
-                                            itemIconPlace(row.itemId), &ok));
+                                 SealedText::stored(protection, keys.cipher.get(), row.icon,
+                                                    itemIconPlace(row.itemId), &ok));
             if (!ok)
                 return false;
             if (!execWritesOneRow(update)) {
@@ -661,7 +637,7 @@ bool WalletDatabase::rewriteLabelNames(const QHash<QString, QString>& names,
     for (auto label = names.cbegin(); label != names.cend(); ++label) {
         bool ok = false;
         const QVariant name =
-            storedForm(protection, cipher, label.value(), labelNamePlace(label.key()), &ok);
+            SealedText::stored(protection, cipher, label.value(), labelNamePlace(label.key()), &ok);
         update.bindValue(QStringLiteral(":labelName"), name);
         update.bindValue(QStringLiteral(":labelId"), label.key());
         if (!ok || !execWritesOneRow(update))
@@ -884,4 +860,24 @@ QString WalletDatabase::unusedId(int length, const std::function<bool(const QStr
     for (int draw = 1; draw < MaxDraws && taken(id); ++draw)
         id = randomString(length);
     return id;
+}
+
+bool WalletDatabase::readRows(WalletRows* rows, QString* problem)
+{
+    if (!m_cipher) {
+        *problem = QCoreApplication::translate("", "the wallet is locked");
+        return false;
+    }
+    return WalletRowAccess(m_connection, m_walletId, m_protection, m_cipher.get())
+        .read(rows, problem);
+}
+
+bool WalletDatabase::writeRows(const WalletRows& target, const WalletRows& current)
+{
+    if (!m_cipher)
+        return false;
+    return write(currentTimestamp(), Touch::OnCommit, [&] {
+        return WalletRowAccess(m_connection, m_walletId, m_protection, m_cipher.get())
+            .write(target, current);
+    });
 }

@@ -5,6 +5,7 @@
 #include "labelrecord.h"
 #include "walletcipher.h"
 #include "walletprotection.h"
+#include "walletrows.h"
 
 #include <functional>
 #include <memory>
@@ -130,6 +131,15 @@ public:
     // it deciphers to, and ok (when given) is false.
     QString decrypt(const QByteArray& value, const QByteArray& place, bool* ok = nullptr) const;
 
+    // Every row, deleted ones included, deciphered (what a sync merges);
+    // false, with why for the user, when the wallet is locked or a row does
+    // not open.
+    bool readRows(WalletRows* rows, QString* problem);
+    // One write that makes the tables hold target, current being what
+    // readRows gave: the rows current lacks are added and those that differ
+    // are rewritten, with the times target gives; nothing is removed.
+    bool writeRows(const WalletRows& target, const WalletRows& current);
+
     // Item tree
     ItemRecord getItem(const QString& id);
     // addItem and updateItem return the record as stored, or an empty record
@@ -214,6 +224,9 @@ public:
     // The sample note of a new wallet: what the wallet does, backups, and
     // that the master password cannot be recovered.
     static QString readMeText();
+    // The names of the entries a new wallet is made with: a folder, the
+    // note "Read me" and a card in the folder.
+    static QStringList sampleNames();
     // Makes the root of a new wallet, protected in format, and the samples.
     void initialiseWallet(const QString& password,
                           WalletProtection::Format format = WalletProtection::Format::Original);

@@ -444,6 +444,12 @@ QString itemPathOf(const QString& id)
     return WalletDatabase::instance()->itemPath(id);
 }
 
+QStringList WalletDatabase::sampleNames()
+{
+    return {QCoreApplication::translate("", "Banking"), QCoreApplication::translate("", "Read me"),
+            QCoreApplication::translate("", "Credit card sample")};
+}
+
 void WalletDatabase::initialiseWallet(const QString& password, WalletProtection::Format format)
 {
     if (!isUninitialised())
@@ -485,17 +491,15 @@ void WalletDatabase::initialiseWallet(const QString& password, WalletProtection:
     m_structure = protection.isSealed() ? Structure::Genuine : Structure::Unchecked;
 
     const QString banking =
-        addItem(QString(), RootItemId, QCoreApplication::translate("", "Banking"),
-                QStringLiteral("folderbanking"), true)
+        addItem(QString(), RootItemId, sampleNames().at(0), QStringLiteral("folderbanking"),
+                true)
             .itemId;
     const QString readMe =
-        addItem(QString(), RootItemId, QCoreApplication::translate("", "Read me"),
-                QStringLiteral("document"), false)
+        addItem(QString(), RootItemId, sampleNames().at(1), QStringLiteral("document"), false)
             .itemId;
     saveField(QStringLiteral("NOTE"), readMeText(), readMe, QString());
     const QString card =
-        addItem(QString(), banking, QCoreApplication::translate("", "Credit card sample"),
-                QStringLiteral("visa"), false)
+        addItem(QString(), banking, sampleNames().at(2), QStringLiteral("visa"), false)
             .itemId;
     saveField(QStringLiteral("NAME"), QCoreApplication::translate("", "John Smith"), card,
               QString());

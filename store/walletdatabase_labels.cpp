@@ -40,6 +40,7 @@ const BuiltInLabel BuiltInLabels[] = {
     {"SQUE", QT_TRANSLATE_NOOP("", "Secret question"), "text", "labelquestion"},
     {"SANS", QT_TRANSLATE_NOOP("", "Secret answer"), "text", "labelinfo3"},
     {"TOTP", QT_TRANSLATE_NOOP("", "One-time password"), "totp", "labeltotp"},
+    {"CONF", QT_TRANSLATE_NOOP("", "Conflicting value"), "text", "labelwarning"},
 };
 
 // The Russian names of the built-in labels, as a wallet made in Russian

@@ -46,14 +46,17 @@ QString KVRestoreDialog::describe(const QString& fileName)
 {
     // kvrb-<yyyyMMdd>-<HHmmss>[-<number>]-<kind>.zip, in local time.
     static const QRegularExpression name(
-        QStringLiteral("^kvrb-(\\d{8}-\\d{6})(?:-\\d+)?-(manual|restore)\\.zip$"));
+        QStringLiteral("^kvrb-(\\d{8}-\\d{6})(?:-\\d+)?-(manual|restore|sync)\\.zip$"));
     const QRegularExpressionMatch match = name.match(fileName);
     const QDateTime made =
         QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
     if (!match.hasMatch() || !made.isValid())
         return fileName;
-    const QString kind = match.captured(2) == QLatin1String("restore")
+    const QString suffix = match.captured(2);
+    const QString kind = suffix == QLatin1String("restore")
                              ? QCoreApplication::translate("", "Safety backup before a restore")
+                         : suffix == QLatin1String("sync")
+                             ? QCoreApplication::translate("", "Safety backup before a sync")
                              : QCoreApplication::translate("", "Backup");
     return QStringLiteral("%1 · %2").arg(kind, QLocale().toString(made, QLocale::ShortFormat));
 }

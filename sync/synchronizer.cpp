@@ -1,0 +1,327 @@
+#include "synchronizer.h"
+
+#include "backuparchive.h"
+#include "leftovers.h"
+#include "secretwipe.h"
+#include "syncbase.h"
+#include "syncfolder.h"
+#include "syncmerge.h"
+#include "walletdatabase.h"
+#include "walletfile.h"
+
+#include <memory>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString WorkFilePrefix = QStringLiteral(".sync-work-");
+
+// How the keys that open a protection are told apart: its format, salt and costs.
+QByteArray fingerprint(const WalletProtection& protection)
+{
+    return QByteArray::number(int(protection.format())) + '/' + protection.salt().toHex() + '/' +
+           QByteArray::number(protection.memoryKiB()) + '/' +
+           QByteArray::number(protection.iterations()) + '/' +
+           QByteArray::number(protection.parallelism());
+}
+
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+// The rows of target that other lacks or holds otherwise.
+template <typename Map> int differing(const Map& target, const Map& other)
+{
+    int count = 0;
+    for (auto row = target.cbegin(); row != target.cend(); ++row) {
+        const auto present = other.constFind(row.key());
+        count += present == other.cend() || !(present.value() == row.value()) ? 1 : 0;
+    }
+    return count;
+}
+
+int differingRows(const WalletRows& target, const WalletRows& other)
+{
+    return differing(target.items, other.items) + differing(target.fields, other.fields) +
+           differing(target.labels, other.labels);
+}
+
+QString contentProblem(WalletFile::Content content)
+{
+    switch (content) {
+    case WalletFile::Content::Wallet:
+        break;
+    case WalletFile::Content::Damaged:
+        return Synchronizer::tr("the wallet in the sync folder is damaged");
+    case WalletFile::Content::NotPlainData:
+        return Synchronizer::tr("the file in the sync folder holds more than a wallet's plain "
+                                "data");
+    case WalletFile::Content::TooLarge:
+        return Synchronizer::tr("the file in the sync folder is too large for a wallet");
+    case WalletFile::Content::BadKeySettings:
+        return Synchronizer::tr("the wallet in the sync folder has missing or damaged key "
+                                "settings");
+    case WalletFile::Content::NotAWallet:
+        return Synchronizer::tr("the file in the sync folder is not a Kelvaron wallet, or is "
+                                "not complete");
+    }
+    return {};
+}
+
+} // namespace
+
+struct Synchronizer::OpenCopy
+{
+    std::unique_ptr<QTemporaryFile> work;
+    std::unique_ptr<WalletFile> file;
+    QByteArray digest; // of the bytes the copy was made from
+    WalletRows rows;
+};
+
+Synchronizer::Synchronizer(PasswordPrompt prompt) : m_prompt(std::move(prompt)) {}
+
+Synchronizer::~Synchronizer()
+{
+    forget();
+}
+
+void Synchronizer::offerPassword(const QString& password)
+{
+    wipeSharedText(m_password);
+    // A copy of its own, so that wiping it never reaches the caller's text.
+    m_password = QString(password.constData(), password.size());
+}
+
+void Synchronizer::forget()
+{
+    wipeSharedText(m_password);
+    m_keys.clear();
+    m_safetyBackupMade = false;
+}
+
+void Synchronizer::removeStaleWorkFiles(const QDateTime& startedAt)
+{
+    removeLeftoversBefore(WalletDatabase::dataFolderPath(), WorkFilePrefix + QStringLiteral("*"),
+                          startedAt);
+}
+
+Synchronizer::Result Synchronizer::fail(const QString& problem) const
+{
+    Result result;
+    result.outcome = Result::Outcome::Failed;
+    result.problem = problem;
+    return result;
+}
+
+bool Synchronizer::isNewWallet(const WalletRows& rows)
+{
+    const QStringList samples = WalletDatabase::sampleNames();
+    for (const WalletRows::Item& item : rows.items)
+        if (item.itemId != RootItemId && (item.deleted || !samples.contains(item.name)))
+            return false;
+    return rows.items.size() <= samples.size() + 1;
+}
+
+Synchronizer::Result Synchronizer::sync(const QString& folderPath)
+{
+    const SyncFolder folder(folderPath);
+    if (!folder.isThere())
+        return fail(tr("the sync folder %1 is not there (is its disk or share connected?)")
+                        .arg(QDir::toNativeSeparators(folderPath)));
+    WalletDatabase* db = WalletDatabase::instance();
+    if (!db || !db->hasPassword())
+        return fail(tr("the wallet is locked"));
+    if (db->isReadOnly())
+        return fail(tr("the wallet is open read-only"));
+    if (!QFileInfo::exists(folder.syncFilePath()))
+        return publishWallet(folder);
+
+    Result result;
+    OpenCopy copy;
+    WalletRows local;
+    QString problem;
+    if (!db->readRows(&local, &problem))
+        return fail(tr("this wallet cannot be read: %1").arg(problem));
+    if (!openCopy(folder.syncFilePath(), true, &copy, &result)) {
+        result.walletIsNew = result.outcome == Result::Outcome::Foreign && isNewWallet(local);
+        return result;
+    }
+    const SyncBase base = SyncBase::load(*db);
+    WalletRows merged = SyncMerge::merge(local, copy.rows, base);
+    QStringList copiesMerged;
+    takeConflictedCopies(folder, &merged, &copiesMerged, &result);
+    result.received = differingRows(merged, local);
+    result.sent = differingRows(merged, copy.rows);
+
+    // The wallet as it was before the first merge of the session stays at hand.
+    if (result.received > 0 && !m_safetyBackupMade) {
+        if (makeBackupArchive(BackupBeforeSync).isEmpty())
+            return fail(tr("the safety backup of this wallet could not be made (is a backup "
+                           "folder chosen, with room in it?)"));
+        m_safetyBackupMade = true;
+    }
+    const auto writeLocal = [&] {
+        if (result.received == 0 || db->writeRows(merged, local))
+            return true;
+        problem = tr("this wallet could not be written");
+        return false;
+    };
+    if (result.sent > 0) {
+        if (!copy.file->writeRows(merged, copy.rows))
+            return fail(tr("the copy of the wallet in the sync folder could not be written"));
+        copy.file.reset();
+        if (digestOf(folder.syncFilePath()) != copy.digest)
+            return fail(tr("the wallet in the sync folder changed during the sync; it is "
+                           "merged at the next one"));
+        if (!folder.publish(copy.work->fileName(), &problem, writeLocal))
+            return fail(problem);
+    } else if (!writeLocal()) {
+        return fail(problem);
+    }
+    const QString keep =
+        backupFolder().isEmpty() ? WalletDatabase::dataFolderPath() : backupFolder();
+    for (const QString& path : copiesMerged)
+        if (!SyncFolder::moveAway(path, keep))
+            result.copiesLeft.append(path);
+    result.copiesMerged = copiesMerged.size();
+    // Failing to write the base costs nothing but extra kept values later.
+    SyncBase::of(merged).save(*db);
+    result.outcome = Result::Outcome::Synced;
+    return result;
+}
+
+Synchronizer::Result Synchronizer::publishWallet(const SyncFolder& folder)
+{
+    Result result;
+    WalletDatabase* db = WalletDatabase::instance();
+    WalletRows rows;
+    if (!db->readRows(&rows, &result.problem) ||
+        !folder.publish(WalletDatabase::databaseFilePath(), &result.problem))
+        return result;
+    SyncBase::of(rows).save(*db);
+    result.outcome = Result::Outcome::Published;
+    return result;
+}
+
+bool Synchronizer::openCopy(const QString& path, bool mayAsk, OpenCopy* copy, Result* result)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *result = fail(tr("%1 cannot be read").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    copy->digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    // The copy is read and written in the private data folder: the sync
+    // folder only ever sees finished files.
+    copy->work =
+        std::make_unique<QTemporaryFile>(WalletDatabase::dataFolderPath() + QLatin1Char('/') +
+                                         WorkFilePrefix + QStringLiteral("XXXXXX.dat"));
+    if (!copy->work->open() || copy->work->write(bytes) != bytes.size() || !copy->work->flush()) {
+        *result = fail(tr("the data folder cannot be written (is the disk full?)"));
+        return false;
+    }
+    copy->file = std::make_unique<WalletFile>(copy->work->fileName());
+    const QString problem = contentProblem(copy->file->open());
+    if (!problem.isEmpty()) {
+        *result = fail(problem);
+        return false;
+    }
+    if (copy->file->walletId() != WalletDatabase::instance()->walletId()) {
+        *result = fail(tr("the sync folder holds another wallet, not a copy of this one: to "
+                          "bring its entries here, export it there and use File > Import"));
+        result->outcome = Result::Outcome::Foreign;
+        return false;
+    }
+    if (!keysOpening(copy->file.get(), mayAsk, result))
+        return false;
+    QString unreadable;
+    if (!copy->file->readRows(&copy->rows, &unreadable)) {
+        *result = fail(tr("the wallet in the sync folder cannot be read: %1").arg(unreadable));
+        return false;
+    }
+    return true;
+}
+
+const WalletKeys* Synchronizer::keysOpening(WalletFile* file, bool mayAsk, Result* result)
+{
+    const QByteArray key = fingerprint(file->protection());
+    const auto changed = [&] {
+        *result = fail(tr("the wallet in the sync folder was changed outside Kelvaron; it is "
+                          "left as it is"));
+        return nullptr;
+    };
+    const auto held = m_keys.find(key);
+    if (held != m_keys.end()) {
+        switch (file->unlock(held->second)) {
+        case WalletFile::Unlock::Opened:
+            return &held->second;
+        case WalletFile::Unlock::Changed:
+            return changed();
+        case WalletFile::Unlock::WrongPassword:
+            m_keys.erase(held);
+            break;
+        }
+    }
+    QString candidate = m_password;
+    for (int asked = 0;;) {
+        if (candidate.isEmpty()) {
+            if (!mayAsk || asked == 3) {
+                *result = fail(tr("the password of the wallet in the sync folder is not known "
+                                  "here"));
+                return nullptr;
+            }
+            candidate = m_prompt(asked == 0 ? tr("The wallet in the sync folder has a password "
+                                                 "of its own. Enter it to sync:")
+                                            : tr("Wrong password. Enter the password of the "
+                                                 "wallet in the sync folder:"));
+            ++asked;
+            if (candidate.isEmpty()) {
+                result->outcome = Result::Outcome::Cancelled;
+                return nullptr;
+            }
+        }
+        const auto made = m_keys.emplace(key, file->protection().keysFor(candidate)).first;
+        switch (file->unlock(made->second)) {
+        case WalletFile::Unlock::Opened:
+            offerPassword(candidate);
+            return &made->second;
+        case WalletFile::Unlock::Changed:
+            m_keys.erase(made);
+            return changed();
+        case WalletFile::Unlock::WrongPassword:
+            m_keys.erase(made);
+            candidate.clear();
+            break;
+        }
+    }
+}
+
+void Synchronizer::takeConflictedCopies(const SyncFolder& folder, WalletRows* merged,
+                                        QStringList* mergedCopies, Result* result)
+{
+    for (const QString& path : folder.conflictedCopies()) {
+        // A copy that does not open under what this session knows stays in
+        // the folder, and is named.
+        Result copyResult;
+        OpenCopy copy;
+        if (!openCopy(path, false, &copy, &copyResult)) {
+            result->copiesLeft.append(path);
+            continue;
+        }
+        // Whoever wrote the copy may never have had what the base holds:
+        // every value of it that loses is kept.
+        *merged = SyncMerge::merge(*merged, copy.rows, SyncBase());
+        mergedCopies->append(path);
+    }
+}
