@@ -80,7 +80,8 @@ void KVFirstStart::on_pushButtonPath_clicked()
 {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(tr("Backup files (*.zip);;"));
+    // A backup, or the wallet a sync folder carries from another computer.
+    dialog.setNameFilter(tr("Backups and sync copies (*.zip kelvaron-sync.dat);;All files (*)"));
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

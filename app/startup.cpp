@@ -2,9 +2,9 @@
 
 #include "backuparchive.h"
 #include "exitsignals.h"
+#include "exportfile.h"
 #include "filesafety.h"
 #include "interfacelanguage.h"
-#include "exportfile.h"
 #include "kelvaronconfig.h"
 #include "kvcustommessage.h"
 #include "kvfirststart.h"
@@ -13,7 +13,10 @@
 #include "mainwindow.h"
 #include "restorefromarchive.h"
 #include "secretclipboard.h"
+#include "settingskeys.h"
 #include "singleinstance.h"
+#include "syncfolder.h"
+#include "synchronizer.h"
 #include "unlockwallet.h"
 #include "walletdatabase.h"
 
@@ -23,11 +26,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -66,8 +69,14 @@ int runFirstStart(bool* unlocked)
         return 1;
     }
     QString reason;
-    if (!restoreFromArchive(dialog.backupFilePath(), &reason))
+    const QString path = dialog.backupFilePath();
+    // The wallet a sync folder carries is taken as it is, and the folder
+    // keeps syncing it.
+    const bool walletFile = WalletDatabase::hasSqliteHeader(path);
+    if (!(walletFile ? restoreFromWalletFile(path, &reason) : restoreFromArchive(path, &reason)))
         KVRestoreDialog::reportRefusal(reason);
+    else if (walletFile && QFileInfo(path).fileName() == SyncFolder::SyncFileName)
+        QSettings().setValue(SettingsKeys::SyncFolder, QFileInfo(path).absolutePath());
     return -1;
 }
 
@@ -215,6 +224,7 @@ int runStartup(QApplication& app)
     // What killed backups and restores of earlier runs left behind.
     removeStaleBackupLeftovers(startedAt);
     removeStaleRestoreFolders(startedAt);
+    Synchronizer::removeStaleWorkFiles(startedAt);
     ExportFile::removeStaleLeftovers(startedAt);
     if (!openWalletDatabase()) {
         showError(QCoreApplication::translate("", "General error"), initialisationFailureText());

@@ -1223,6 +1223,46 @@ You can delete this note.</source>
 
 Эту заметку можно удалить.</translation>
     </message>
+    <message>
+        <source>Safety backup before a sync</source>
+        <translation>Страховочная копия перед синхронизацией</translation>
+    </message>
+    <message>
+        <source>the wallet is locked</source>
+        <translation>кошелёк заблокирован</translation>
+    </message>
+    <message>
+        <source>Conflicting value</source>
+        <translation>Конфликтующее значение</translation>
+    </message>
+    <message>
+        <source>%1 does not open under the password</source>
+        <translation>%1 не открывается этим паролем</translation>
+    </message>
+    <message>
+        <source>the wallet&apos;s tables cannot be read</source>
+        <translation>таблицы кошелька не читаются</translation>
+    </message>
+    <message>
+        <source>The item %1</source>
+        <translation>Запись %1</translation>
+    </message>
+    <message>
+        <source>A field of the item %1</source>
+        <translation>Поле записи %1</translation>
+    </message>
+    <message>
+        <source>The field type %1</source>
+        <translation>Тип поля %1</translation>
+    </message>
+    <message>
+        <source>the wallet file cannot be read</source>
+        <translation>файл кошелька не читается</translation>
+    </message>
+    <message>
+        <source>the sync folder cannot be written (is the disk full, or the folder read-only?)</source>
+        <translation>в папку синхронизации нельзя записать (диск заполнен или папка только для чтения?)</translation>
+    </message>
 </context>
 <context>
     <name>About</name>
@@ -2238,10 +2278,6 @@ You can delete this note.</source>
         <translation>Новый мастер-пароль</translation>
     </message>
     <message>
-        <source>Backup files (*.zip);;</source>
-        <translation>Резервные копии (*.zip);;</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -2264,6 +2300,10 @@ You can delete this note.</source>
     <message>
         <source>Without it, a copied file is quickly guessed.</source>
         <translation>Без неё копию файла быстро взломают.</translation>
+    </message>
+    <message>
+        <source>Backups and sync copies (*.zip kelvaron-sync.dat);;All files (*)</source>
+        <translation>Резервные копии и копии синхронизации (*.zip kelvaron-sync.dat);;Все файлы (*)</translation>
     </message>
 </context>
 <context>
@@ -2441,10 +2481,6 @@ You can delete this note.</source>
         <translation>Вы собираетесь удалить поле. Продолжить?</translation>
     </message>
     <message>
-        <source>Synchronization</source>
-        <translation>Синхронизация</translation>
-    </message>
-    <message>
         <source>2 attempts left</source>
         <translation>Осталось 2 попытки</translation>
     </message>
@@ -2527,10 +2563,6 @@ You can delete this note.</source>
     <message>
         <source>You have to set a default backup folder before you can create backups or restore your data. Do you want to do it now?</source>
         <translation>Чтобы создавать резервные копии и восстанавливать данные, нужно задать папку для резервных копий. Сделать это сейчас?</translation>
-    </message>
-    <message>
-        <source>Synchronization will come in a later version. Follow the updates on the application&apos;s website.</source>
-        <translation>Синхронизация появится в одной из следующих версий. Следите за обновлениями на сайте программы.</translation>
     </message>
     <message>
         <source>The application is now locked. Unlock it with your new password.</source>
@@ -2993,18 +3025,6 @@ You can delete this note.</source>
         <translation>время бездействия до блокировки программы (минуты)</translation>
     </message>
     <message>
-        <source>Synchronization will come in a later version.
-Follow the updates of the application.
-
-Sincerely yours,
-the Tormelin Development Team</source>
-        <translation>Синхронизация появится в одной из следующих версий.
-Следите за обновлениями программы.
-
-Искренне ваша,
-команда разработчиков Tormelin</translation>
-    </message>
-    <message>
         <source>clear the clipboard after this many seconds (0: never)</source>
         <translation>очищать буфер обмена через столько секунд (0 — никогда)</translation>
     </message>
@@ -3075,6 +3095,10 @@ the Tormelin Development Team</source>
     <message>
         <source>List not used</source>
         <translation>Список не принят</translation>
+    </message>
+    <message>
+        <source>Kelvaron keeps this wallet the same on all your computers through a folder that Syncthing, Nextcloud, Dropbox or a USB stick carries between them. Choose the folder, sync now or stop syncing in Tools &gt; Sync.</source>
+        <translation>Kelvaron поддерживает этот кошелёк одинаковым на всех ваших компьютерах через папку, которую переносят между ними Syncthing, Nextcloud, Dropbox или USB-накопитель. Выбрать папку, синхронизировать сейчас или прекратить синхронизацию можно в меню Инструменты &gt; Синхронизация.</translation>
     </message>
 </context>
 <context>
@@ -3232,6 +3256,175 @@ the Tormelin Development Team</source>
     <message>
         <source>%1 · about 10^%2 guesses</source>
         <translation>%1 · около 10^%2 попыток подбора</translation>
+    </message>
+</context>
+<context>
+    <name>SyncController</name>
+    <message>
+        <source>Not synced</source>
+        <translation>Не синхронизировано</translation>
+    </message>
+    <message>
+        <source>Take the wallet from the sync folder?</source>
+        <translation>Взять кошелёк из папки синхронизации?</translation>
+    </message>
+    <message>
+        <source>The sync folder holds a wallet made on another computer, and this wallet holds only the samples of a new one. Replace this wallet with the one from the sync folder? Its own master password opens it.</source>
+        <translation>В папке синхронизации лежит кошелёк, созданный на другом компьютере, а в этом кошельке только образцы нового. Заменить этот кошелёк кошельком из папки синхронизации? Он открывается своим мастер-паролем.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be taken from the sync folder: %1</source>
+        <translation>Не удалось взять кошелёк из папки синхронизации: %1</translation>
+    </message>
+    <message>
+        <source>waits for the password of the wallet in the sync folder (Tools &gt; Sync)</source>
+        <translation>нужен пароль кошелька в папке синхронизации (Инструменты &gt; Синхронизация)</translation>
+    </message>
+    <message>
+        <source>conflicted copies in the sync folder that could not be opened: %1</source>
+        <translation>конфликтные копии в папке синхронизации, которые не удалось открыть: %1</translation>
+    </message>
+    <message>
+        <source>Not synced: %1</source>
+        <translation>Не синхронизировано: %1</translation>
+    </message>
+    <message>
+        <source>Not synced yet</source>
+        <translation>Ещё не синхронизировано</translation>
+    </message>
+    <message>
+        <source>Synced at %1</source>
+        <translation>Синхронизировано в %1</translation>
+    </message>
+    <message>
+        <source>Password of the wallet in the sync folder</source>
+        <translation>Пароль кошелька в папке синхронизации</translation>
+    </message>
+</context>
+<context>
+    <name>SyncDialog</name>
+    <message>
+        <source>Synchronization</source>
+        <translation>Синхронизация</translation>
+    </message>
+    <message>
+        <source>Keep this wallet the same on all your computers: choose a folder that Syncthing, Nextcloud, Dropbox or a USB stick carries between them. Kelvaron keeps a copy of the wallet there, kelvaron-sync.dat, and merges the changes made on each computer, in both directions. Nothing is sent anywhere else.</source>
+        <translation>Пусть этот кошелёк будет одинаковым на всех ваших компьютерах: выберите папку, которую переносят между ними Syncthing, Nextcloud, Dropbox или USB-накопитель. Kelvaron хранит там копию кошелька, kelvaron-sync.dat, и объединяет изменения, сделанные на каждом компьютере, в обе стороны. Больше никуда ничего не отправляется.</translation>
+    </message>
+    <message>
+        <source>Sync folder:</source>
+        <translation>Папка синхронизации:</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Состояние:</translation>
+    </message>
+    <message>
+        <source>&amp;Sync now</source>
+        <translation>&amp;Синхронизировать</translation>
+    </message>
+    <message>
+        <source>&amp;Choose folder...</source>
+        <translation>&amp;Выбрать папку...</translation>
+    </message>
+    <message>
+        <source>S&amp;top syncing</source>
+        <translation>&amp;Прекратить синхронизацию</translation>
+    </message>
+    <message>
+        <source>None: this wallet is not synced</source>
+        <translation>Нет: этот кошелёк не синхронизируется</translation>
+    </message>
+    <message>
+        <source>Choose the sync folder</source>
+        <translation>Выберите папку синхронизации</translation>
+    </message>
+</context>
+<context>
+    <name>Synchronizer</name>
+    <message>
+        <source>the wallet in the sync folder is damaged</source>
+        <translation>кошелёк в папке синхронизации повреждён</translation>
+    </message>
+    <message>
+        <source>the file in the sync folder holds more than a wallet&apos;s plain data</source>
+        <translation>файл в папке синхронизации содержит не только данные кошелька</translation>
+    </message>
+    <message>
+        <source>the file in the sync folder is too large for a wallet</source>
+        <translation>файл в папке синхронизации слишком велик для кошелька</translation>
+    </message>
+    <message>
+        <source>the wallet in the sync folder has missing or damaged key settings</source>
+        <translation>у кошелька в папке синхронизации нет параметров ключа или они повреждены</translation>
+    </message>
+    <message>
+        <source>the file in the sync folder is not a Kelvaron wallet, or is not complete</source>
+        <translation>файл в папке синхронизации не является кошельком Kelvaron или записан не полностью</translation>
+    </message>
+    <message>
+        <source>the sync folder %1 is not there (is its disk or share connected?)</source>
+        <translation>папки синхронизации %1 нет (подключены ли её диск или сетевая папка?)</translation>
+    </message>
+    <message>
+        <source>the wallet is locked</source>
+        <translation>кошелёк заблокирован</translation>
+    </message>
+    <message>
+        <source>the wallet is open read-only</source>
+        <translation>кошелёк открыт только для чтения</translation>
+    </message>
+    <message>
+        <source>this wallet cannot be read: %1</source>
+        <translation>этот кошелёк не читается: %1</translation>
+    </message>
+    <message>
+        <source>the safety backup of this wallet could not be made (is a backup folder chosen, with room in it?)</source>
+        <translation>не удалось сделать страховочную копию этого кошелька (выбрана ли папка резервных копий и есть ли в ней место?)</translation>
+    </message>
+    <message>
+        <source>this wallet could not be written</source>
+        <translation>этот кошелёк не удалось записать</translation>
+    </message>
+    <message>
+        <source>the copy of the wallet in the sync folder could not be written</source>
+        <translation>копию кошелька в папке синхронизации не удалось записать</translation>
+    </message>
+    <message>
+        <source>the wallet in the sync folder changed during the sync; it is merged at the next one</source>
+        <translation>кошелёк в папке синхронизации изменился во время синхронизации; он будет объединён при следующей</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 не читается</translation>
+    </message>
+    <message>
+        <source>the data folder cannot be written (is the disk full?)</source>
+        <translation>в папку данных нельзя записать (диск заполнен?)</translation>
+    </message>
+    <message>
+        <source>the sync folder holds another wallet, not a copy of this one: to bring its entries here, export it there and use File &gt; Import</source>
+        <translation>в папке синхронизации другой кошелёк, а не копия этого: чтобы перенести его записи сюда, экспортируйте их там и воспользуйтесь командой Файл &gt; Импорт</translation>
+    </message>
+    <message>
+        <source>the wallet in the sync folder cannot be read: %1</source>
+        <translation>кошелёк в папке синхронизации не читается: %1</translation>
+    </message>
+    <message>
+        <source>the wallet in the sync folder was changed outside Kelvaron; it is left as it is</source>
+        <translation>кошелёк в папке синхронизации был изменён не программой Kelvaron; он оставлен как есть</translation>
+    </message>
+    <message>
+        <source>the password of the wallet in the sync folder is not known here</source>
+        <translation>пароль кошелька в папке синхронизации здесь неизвестен</translation>
+    </message>
+    <message>
+        <source>The wallet in the sync folder has a password of its own. Enter it to sync:</source>
+        <translation>У кошелька в папке синхронизации свой пароль. Введите его, чтобы синхронизировать:</translation>
+    </message>
+    <message>
+        <source>Wrong password. Enter the password of the wallet in the sync folder:</source>
+        <translation>Неверный пароль. Введите пароль кошелька в папке синхронизации:</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,12 @@ std::unique_ptr<WalletDatabase>& walletInstance()
     return instance;
 }
 
+std::function<void()>& writeObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
 // How long a statement waits for another program that holds the file.
 constexpr int BusyTimeoutMs = 3000;
 
@@ -762,7 +768,14 @@ bool WalletDatabase::write(const QString& now, Touch touch, const std::function<
     }
     if (committed || touch == Touch::Always)
         touchUpdateTimestamp(now);
+    if (committed && writeObserver())
+        writeObserver()();
     return committed;
+}
+
+void WalletDatabase::setWriteObserver(const std::function<void()>& observer)
+{
+    writeObserver() = observer;
 }
 
 bool WalletDatabase::writeAll(const std::function<bool()>& body)

@@ -41,6 +41,8 @@ public:
     // any other object could act on later writes, so a file that holds one
     // is neither opened nor restored.
     static bool isWalletSchemaObject(const QString& type, const QString& name);
+    // Whether the file at path begins as an SQLite database does.
+    static bool hasSqliteHeader(const QString& path);
 
     // What opening the wallet file found: a wallet (or a new file) ready for
     // use, a file that is not a usable wallet, or one held by another program.
@@ -155,6 +157,9 @@ public:
     // empty text when nothing was written.
     QString addItemWithFields(const QString& parentId, const QString& name, const QString& icon,
                               bool folder, const QList<QPair<QString, QString>>& fields);
+    // Called after every committed write, whichever wallet object made it
+    // (a sync waits a few seconds after a change); empty for none.
+    static void setWriteObserver(const std::function<void()>& observer);
     // Runs the store writes that body makes as one transaction, all or
     // nothing: body returns whether every one of them was written. Returns
     // whether the whole was committed.
@@ -335,7 +340,6 @@ private:
     FieldRecord fieldFromRow(const RowReader& row, QHash<QString, LabelRecord>* labels);
     LabelRecord labelFromRow(const RowReader& row) const;
 
-    static bool hasSqliteHeader(const QString& path);
     void refuse(State state, const QString& problem);
     bool checkExistingFile();
     int rowCount(const QString& sql);

@@ -491,16 +491,14 @@ void WalletDatabase::initialiseWallet(const QString& password, WalletProtection:
     m_structure = protection.isSealed() ? Structure::Genuine : Structure::Unchecked;
 
     const QString banking =
-        addItem(QString(), RootItemId, sampleNames().at(0), QStringLiteral("folderbanking"),
-                true)
+        addItem(QString(), RootItemId, sampleNames().at(0), QStringLiteral("folderbanking"), true)
             .itemId;
     const QString readMe =
         addItem(QString(), RootItemId, sampleNames().at(1), QStringLiteral("document"), false)
             .itemId;
     saveField(QStringLiteral("NOTE"), readMeText(), readMe, QString());
     const QString card =
-        addItem(QString(), banking, sampleNames().at(2), QStringLiteral("visa"), false)
-            .itemId;
+        addItem(QString(), banking, sampleNames().at(2), QStringLiteral("visa"), false).itemId;
     saveField(QStringLiteral("NAME"), QCoreApplication::translate("", "John Smith"), card,
               QString());
     saveField(QStringLiteral("CARD"), QCoreApplication::translate("", "1234 5678 9012 3456"), card,

@@ -6,7 +6,6 @@
 #include "walletdatabase.h"
 #include "walletrowaccess.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -14,12 +13,6 @@ namespace {
 
 // What a wallet may hold before it is used.
 constexpr qint64 MaxRowsPerTable = 1000000;
-
-bool hasSqliteHeader(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
-}
 
 } // namespace
 
@@ -76,7 +69,7 @@ void WalletFile::close()
 
 WalletFile::Content WalletFile::open()
 {
-    if (!hasSqliteHeader(m_path))
+    if (!WalletDatabase::hasSqliteHeader(m_path))
         return Content::NotAWallet;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(m_path);

@@ -29,8 +29,7 @@ SyncBase SyncBase::of(const WalletRows& rows)
     return base;
 }
 
-template <typename Map>
-void SyncBase::add(const Map& rows)
+template <typename Map> void SyncBase::add(const Map& rows)
 {
     for (const auto& row : rows)
         m_versions.insert(keyOf(row), version(row));
@@ -51,14 +50,12 @@ QString SyncBase::keyOf(const WalletRows::Label& label)
     return QStringLiteral("l/") + label.code;
 }
 
-template <typename Row>
-QByteArray SyncBase::version(const Row& row)
+template <typename Row> QByteArray SyncBase::version(const Row& row)
 {
     return QCryptographicHash::hash(WalletRows::bytes(row), QCryptographicHash::Sha256).left(16);
 }
 
-template <typename Row>
-bool SyncBase::seen(const Row& row) const
+template <typename Row> bool SyncBase::seen(const Row& row) const
 {
     const auto held = m_versions.constFind(keyOf(row));
     return held != m_versions.cend() && held.value() == version(row);

@@ -39,12 +39,9 @@ private:
     static QString keyOf(const WalletRows::Item& item);
     static QString keyOf(const WalletRows::Field& field);
     static QString keyOf(const WalletRows::Label& label);
-    template <typename Row>
-    static QByteArray version(const Row& row);
-    template <typename Row>
-    bool seen(const Row& row) const;
-    template <typename Map>
-    void add(const Map& rows);
+    template <typename Row> static QByteArray version(const Row& row);
+    template <typename Row> bool seen(const Row& row) const;
+    template <typename Map> void add(const Map& rows);
 
     QHash<QString, QByteArray> m_versions;
 };

@@ -17,8 +17,7 @@ const QString PasswordValueType = QStringLiteral("pass");
 
 // Whether a's version of a row wins over b's by change time, a tie going to
 // the version whose bytes sort last.
-template <typename Row>
-bool wins(const Row& a, const Row& b)
+template <typename Row> bool wins(const Row& a, const Row& b)
 {
     if (a.changed != b.changed)
         return a.changed > b.changed;
@@ -29,8 +28,7 @@ bool wins(const Row& a, const Row& b)
 // the last sync wins over the side that did not, even within the same
 // second; otherwise, and when the change looks older than what it replaces
 // (a copy brought back from the past, or a clock behind), by wins().
-template <typename Row>
-bool winsSince(const Row& a, const Row& b, const SyncBase& base)
+template <typename Row> bool winsSince(const Row& a, const Row& b, const SyncBase& base)
 {
     const bool aSeen = base.hasSeen(a);
     const bool bSeen = base.hasSeen(b);

@@ -529,7 +529,7 @@ void TestMainWindow::notices()
 {
     MainWindow window;
     ModalDriver driver;
-    driver.expectMessage();
+    driver.expect("SyncDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     window.findChild<QAction*>("actionSync")->trigger();
     // Find no longer says "later": with an empty box it only takes the
     // keyboard to it.
@@ -836,9 +836,9 @@ void TestMainWindow::pinToggleAndPersistence()
         // A dialog lifts the pin for its lifetime.
         ModalDriver driver;
         bool liftedDuringDialog = false;
-        driver.expect("KVCustomMessage", [&](QWidget* box) {
+        driver.expect("SyncDialog", [&](QWidget* dialog) {
             liftedDuringDialog = !(window.windowFlags() & Qt::WindowStaysOnTopHint);
-            ModalDriver::pressStandard(box, QDialogButtonBox::Ok);
+            static_cast<QDialog*>(dialog)->reject();
         });
         window.findChild<QAction*>("actionSync")->trigger();
         QVERIFY(liftedDuringDialog);

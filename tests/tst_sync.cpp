@@ -112,9 +112,8 @@ void TestSync::init()
     QDir().mkpath(m_folder);
     QDir().mkpath(m_root->filePath("backups"));
     QSettings().setValue("backup/backup_path", m_root->filePath("backups"));
-    m_sync = std::make_unique<Synchronizer>([this](const QString&) {
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    });
+    m_sync = std::make_unique<Synchronizer>(
+        [this](const QString&) { return answers.isEmpty() ? QString() : answers.takeFirst(); });
     answers.clear();
     become("laptop");
     freshWallet();
@@ -343,12 +342,18 @@ void TestSync::badSyncFilesChangeNothing_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("said");
-    QTest::newRow("half written") << "half" << "damaged";
-    QTest::newRow("not a wallet") << "text" << "not a Kelvaron wallet";
-    QTest::newRow("damaged page") << "garbage" << "damaged";
-    QTest::newRow("changed outside Kelvaron") << "tampered" << "changed outside Kelvaron";
-    QTest::newRow("another wallet") << "foreign" << "another wallet";
-    QTest::newRow("a folder, not a file") << "folder" << "cannot be read";
+    QTest::newRow("half written") << "half"
+                                  << "damaged";
+    QTest::newRow("not a wallet") << "text"
+                                  << "not a Kelvaron wallet";
+    QTest::newRow("damaged page") << "garbage"
+                                  << "damaged";
+    QTest::newRow("changed outside Kelvaron") << "tampered"
+                                              << "changed outside Kelvaron";
+    QTest::newRow("another wallet") << "foreign"
+                                    << "another wallet";
+    QTest::newRow("a folder, not a file") << "folder"
+                                          << "cannot be read";
 }
 
 void TestSync::badSyncFilesChangeNothing()
@@ -399,7 +404,8 @@ void TestSync::badSyncFilesChangeNothing()
     QCOMPARE(bytesOf(syncFile), syncBytes);
     QCOMPARE(bytesOf(WalletDatabase::databaseFilePath()), walletBytes);
     // Nothing is left behind in either folder.
-    QCOMPARE(QDir(WalletDatabase::dataFolderPath()).entryList({".sync-work-*"}, QDir::Hidden | QDir::Files),
+    QCOMPARE(QDir(WalletDatabase::dataFolderPath())
+                 .entryList({".sync-work-*"}, QDir::Hidden | QDir::Files),
              QStringList());
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(),
              damage == "folder" ? 0 : 1);
@@ -462,8 +468,7 @@ void TestSync::conflictedCopyNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("conflicted");
-    QTest::newRow("Syncthing") << "kelvaron-sync.sync-conflict-20261213-101010-ABCDEFG.dat"
-                               << true;
+    QTest::newRow("Syncthing") << "kelvaron-sync.sync-conflict-20261213-101010-ABCDEFG.dat" << true;
     QTest::newRow("Nextcloud") << "kelvaron-sync (conflicted copy 2026-12-13 101010).dat" << true;
     QTest::newRow("Dropbox") << "kelvaron-sync (Jane's conflicted copy 2026-12-13).dat" << true;
     QTest::newRow("the sync file") << "kelvaron-sync.dat" << false;

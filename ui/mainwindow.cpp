@@ -29,6 +29,8 @@
 #include "rowreader.h"
 #include "secretwipe.h"
 #include "settingskeys.h"
+#include "synccontroller.h"
+#include "syncdialog.h"
 #include "ui_mainwindow.h"
 #include "unlockwallet.h"
 #include "viewwipe.h"
@@ -95,6 +97,15 @@ MainWindow::MainWindow(QWidget* parent)
     m_expiryNotice = new ExpiryNotice(statusBar());
     connect(m_expiryNotice, &ExpiryNotice::reportRequested, this,
             &MainWindow::on_actionHealth_triggered);
+    m_sync = new SyncController(statusBar(), this);
+    connect(m_sync, &SyncController::walletChanged, this, [this] {
+        // A merge may have changed anything: the index and tree are made again.
+        const QString shown = selectedTreeId();
+        m_searchBar->rebuild();
+        fillTree();
+        if (!selectTreeItem(shown))
+            selectTreeItem(RootItemId);
+    });
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui->toolBar->addWidget(spacer);
@@ -932,10 +943,13 @@ void MainWindow::chooseRowOnFocus()
 void MainWindow::on_actionSync_triggered()
 {
     DialogFrame frame(this);
-    KVCustomMessage::ask(tr("Synchronization"),
-                         tr("Synchronization will come in a later version. Follow the updates "
-                            "on the application's website."),
-                         false, KVCustomMessage::ButtonsOk);
+    SyncDialog dialog(m_sync, this);
+    // Accepted only when the wallet was replaced by the sync folder's: its
+    // own password opens it.
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    lockWindow();
+    on_unlockButton_clicked();
 }
 
 void MainWindow::on_actionFind_triggered()
@@ -1053,6 +1067,7 @@ void MainWindow::lockWindow()
     m_searchBar->wipe();
     m_expiryNotice->clear();
     MasterPasswordUse::wipe();
+    m_sync->locked();
     WalletDatabase::instance()->lock();
     // Ids only, nothing deciphered: the unlock comes back to the same place.
     m_treeState.capture(ui->treeWidget);
@@ -1129,8 +1144,10 @@ bool MainWindow::unlockWithPassword()
                                  true, KVCustomMessage::ButtonsOk);
             continue;
         }
-        if (unlockWallet(password))
+        if (unlockWallet(password)) {
+            m_sync->unlocked(password);
             return true;
+        }
         KVCustomMessage::ask(tr("Wrong password!"),
                              attempts >= MaxAttempts
                                  ? tr("Too many failed login attempts, leaving the application")

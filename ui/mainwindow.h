@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 
 class ExpiryNotice;
+class SyncController;
 class LockCloser;
 class OtpRows;
 class ProtectionBar;
@@ -194,6 +195,7 @@ private:
     qint64 m_codeValidUntil = 0;
     SearchBar* m_searchBar = nullptr;
     ExpiryNotice* m_expiryNotice = nullptr;
+    SyncController* m_sync = nullptr;
     bool m_searching = false;
     QHash<QString, QIcon> m_rowIcons;
     IdleLock* m_idleLock = nullptr;

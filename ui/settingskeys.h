@@ -26,6 +26,8 @@ inline const QString Splitter = QStringLiteral("General/splitter");
 // The ids of the wallets for which the user dismissed the offer to upgrade
 // from the original protection.
 inline const QString UpgradeDismissed = QStringLiteral("General/upgradedismissed");
+// The folder a file-sync service carries between the user's computers.
+inline const QString SyncFolder = QStringLiteral("General/syncfolder");
 inline const QString SearchPasswords = QStringLiteral("General/searchpasswords");
 inline const QString BackupPath = QStringLiteral("backup/backup_path");
 // The wallet-health report: the downloaded breached-password list, the age
