@@ -1,5 +1,7 @@
 // Sync benchmarks on the wallet of 10,000 items, protected as a new wallet
-// is (version 3): a sync with nothing to do, and a sync in which the copy in
+// is (version 3): a sync with nothing to do (the files unchanged since the
+// last sync, the folder's copy rewritten alike, and both read and merged
+// for want of a record of the last sync), and a sync in which the copy in
 // the sync folder and the wallet differ in 100 items (50 changed on each
 // side, so that both files are written). The merge alone is timed too.
 #include "benchwallet.h"
@@ -133,6 +135,42 @@ void BM_SyncNothingToDo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SyncNothingToDo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same, but the folder's copy was rewritten with the same bytes (as a
+// service may do): its bytes are compared with the last sync's.
+void BM_SyncNothingToDoCopyRewritten(benchmark::State& state)
+{
+    SyncFixture* fixture = benchFixture<SyncFixture>();
+    const QString path = SyncFolder(fixture->folder).syncFilePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeBytes(path, bytesOf(path));
+        state.ResumeTiming();
+        const Synchronizer::Result result = fixture->sync();
+        if (result.outcome != Synchronizer::Result::Outcome::Synced || result.received ||
+            result.sent)
+            state.SkipWithError("the sync did something");
+    }
+}
+BENCHMARK(BM_SyncNothingToDoCopyRewritten)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Nothing to do, and no record of the last sync (the first sync of this
+// version, or after the settings were lost): both files are read, checked
+// and merged, and neither is written.
+void BM_SyncNothingToDoReadAndMerged(benchmark::State& state)
+{
+    SyncFixture* fixture = benchFixture<SyncFixture>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSettings().remove(QStringLiteral("sync/settled"));
+        state.ResumeTiming();
+        const Synchronizer::Result result = fixture->sync();
+        if (result.outcome != Synchronizer::Result::Outcome::Synced || result.received ||
+            result.sent)
+            state.SkipWithError("the sync did something");
+    }
+}
+BENCHMARK(BM_SyncNothingToDoReadAndMerged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SyncHundredItemsDiffer(benchmark::State& state)
 {

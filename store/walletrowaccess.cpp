@@ -62,7 +62,7 @@ bool WalletRowAccess::readItems(WalletRows* rows, QString* problem) const
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT item_id, parent_id, name, icon, field_id, folder, "
                                    "create_timestamp, change_timestamp, deleted FROM "
-                                   "kelvaron_items")))
+                                   "kelvaron_items ORDER BY item_id")))
         return notRead(problem);
     while (query.next()) {
         WalletRows::Item row;
@@ -82,7 +82,7 @@ bool WalletRowAccess::readItems(WalletRows* rows, QString* problem) const
         row.created = query.value(6).toString();
         row.changed = query.value(7).toString();
         row.deleted = query.value(8).toInt() != 0;
-        rows->items.insert(row.itemId, row);
+        rows->items.insert(rows->items.cend(), row.itemId, row);
     }
     return query.lastError().type() == QSqlError::NoError || notRead(problem);
 }
@@ -92,7 +92,8 @@ bool WalletRowAccess::readFields(WalletRows* rows, QString* problem) const
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT item_id, field_id, type, value, change_timestamp, "
-                                   "deleted, sort_weight FROM kelvaron_fields")))
+                                   "deleted, sort_weight FROM kelvaron_fields ORDER BY item_id, "
+                                   "field_id")))
         return notRead(problem);
     while (query.next()) {
         WalletRows::Field row;
@@ -109,7 +110,7 @@ bool WalletRowAccess::readFields(WalletRows* rows, QString* problem) const
         row.changed = query.value(4).toString();
         row.deleted = query.value(5).toInt() != 0;
         row.sortWeight = query.value(6).toLongLong();
-        rows->fields.insert({row.itemId, row.fieldId}, row);
+        rows->fields.insert(rows->fields.cend(), {row.itemId, row.fieldId}, row);
     }
     return query.lastError().type() == QSqlError::NoError || notRead(problem);
 }
@@ -119,7 +120,8 @@ bool WalletRowAccess::readLabels(WalletRows* rows, QString* problem) const
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT field_type, label_name, value_type, icon, system, "
-                                   "change_timestamp, deleted FROM kelvaron_labels")))
+                                   "change_timestamp, deleted FROM kelvaron_labels ORDER BY "
+                                   "field_type")))
         return notRead(problem);
     while (query.next()) {
         WalletRows::Label row;
@@ -135,7 +137,7 @@ bool WalletRowAccess::readLabels(WalletRows* rows, QString* problem) const
         row.system = query.value(4).toInt() != 0;
         row.changed = query.value(5).toString();
         row.deleted = query.value(6).toInt() != 0;
-        rows->labels.insert(row.code, row);
+        rows->labels.insert(rows->labels.cend(), row.code, row);
     }
     return query.lastError().type() == QSqlError::NoError || notRead(problem);
 }

@@ -39,19 +39,25 @@ QByteArray WalletRows::bytes(const Label& row)
                    flag(row.deleted)});
 }
 
+// Column by column: rows are compared by the thousand in every sync.
 bool operator==(const WalletRows::Item& a, const WalletRows::Item& b)
 {
-    return WalletRows::bytes(a) == WalletRows::bytes(b);
+    return a.itemId == b.itemId && a.parentId == b.parentId && a.name == b.name &&
+           a.icon == b.icon && a.fieldId == b.fieldId && a.folder == b.folder &&
+           a.created == b.created && a.changed == b.changed && a.deleted == b.deleted;
 }
 
 bool operator==(const WalletRows::Field& a, const WalletRows::Field& b)
 {
-    return WalletRows::bytes(a) == WalletRows::bytes(b);
+    return a.itemId == b.itemId && a.fieldId == b.fieldId && a.type == b.type &&
+           a.value == b.value && a.changed == b.changed && a.deleted == b.deleted &&
+           a.sortWeight == b.sortWeight;
 }
 
 bool operator==(const WalletRows::Label& a, const WalletRows::Label& b)
 {
-    return WalletRows::bytes(a) == WalletRows::bytes(b);
+    return a.code == b.code && a.name == b.name && a.valueType == b.valueType && a.icon == b.icon &&
+           a.system == b.system && a.changed == b.changed && a.deleted == b.deleted;
 }
 
 bool operator==(const WalletRows& a, const WalletRows& b)

@@ -51,7 +51,8 @@ struct WalletRows
     QMap<QString, Label> labels;
 
     // Every column of a row in one canonical encoding (each as a 4-byte
-    // big-endian length and its UTF-8 bytes): rows are equal when these are.
+    // big-endian length and its UTF-8 bytes): rows are equal exactly when
+    // these are, and sort by them when a tie must be broken.
     static QByteArray bytes(const Item& row);
     static QByteArray bytes(const Field& row);
     static QByteArray bytes(const Label& row);

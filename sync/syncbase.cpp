@@ -3,7 +3,6 @@
 #include "privatefilewriter.h"
 #include "walletdatabase.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -19,61 +18,98 @@ QByteArray basePlace(const QString& walletId)
 
 } // namespace
 
+namespace {
+
+// FNV-1a, 64 bits, over the columns of one row, each followed by a mark so
+// that the columns' bounds count.
+class Digest
+{
+public:
+    Digest& operator<<(const QString& text)
+    {
+        for (const QChar c : text)
+            add(c.unicode());
+        add(0xFFFFu);
+        return *this;
+    }
+    Digest& operator<<(qint64 number)
+    {
+        for (int shift = 0; shift < 64; shift += 16)
+            add(quint16(quint64(number) >> shift));
+        add(0xFFFEu);
+        return *this;
+    }
+    quint64 value() const { return m_value; }
+
+private:
+    void add(quint16 unit)
+    {
+        m_value = (m_value ^ (unit & 0xFF)) * 0x100000001b3ULL;
+        m_value = (m_value ^ (unit >> 8)) * 0x100000001b3ULL;
+    }
+
+    quint64 m_value = 0xcbf29ce484222325ULL;
+};
+
+} // namespace
+
 SyncBase SyncBase::of(const WalletRows& rows)
 {
     SyncBase base;
-    base.m_versions.reserve(rows.items.size() + rows.fields.size() + rows.labels.size());
-    base.add(rows.items);
-    base.add(rows.fields);
-    base.add(rows.labels);
+    add(rows.items, &base.m_items);
+    add(rows.fields, &base.m_fields);
+    add(rows.labels, &base.m_labels);
     return base;
 }
 
-template <typename Map> void SyncBase::add(const Map& rows)
+template <typename Map, typename Versions> void SyncBase::add(const Map& rows, Versions* versions)
 {
-    for (const auto& row : rows)
-        m_versions.insert(keyOf(row), version(row));
+    versions->reserve(rows.size());
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
+        versions->insert(row.key(), version(row.value()));
 }
 
-QString SyncBase::keyOf(const WalletRows::Item& item)
+quint64 SyncBase::version(const WalletRows::Item& item)
 {
-    return QStringLiteral("i/") + item.itemId;
+    return (Digest() << item.itemId << item.parentId << item.name << item.icon << item.fieldId
+                     << qint64(item.folder) << item.created << item.changed << qint64(item.deleted))
+        .value();
 }
 
-QString SyncBase::keyOf(const WalletRows::Field& field)
+quint64 SyncBase::version(const WalletRows::Field& field)
 {
-    return QStringLiteral("f/") + field.itemId + QLatin1Char('/') + field.fieldId;
+    return (Digest() << field.itemId << field.fieldId << field.type << field.value << field.changed
+                     << qint64(field.deleted) << field.sortWeight)
+        .value();
 }
 
-QString SyncBase::keyOf(const WalletRows::Label& label)
+quint64 SyncBase::version(const WalletRows::Label& label)
 {
-    return QStringLiteral("l/") + label.code;
+    return (Digest() << label.code << label.name << label.valueType << label.icon
+                     << qint64(label.system) << label.changed << qint64(label.deleted))
+        .value();
 }
 
-template <typename Row> QByteArray SyncBase::version(const Row& row)
+template <typename Versions, typename Key, typename Row>
+bool SyncBase::seen(const Versions& versions, const Key& key, const Row& row)
 {
-    return QCryptographicHash::hash(WalletRows::bytes(row), QCryptographicHash::Sha256).left(16);
-}
-
-template <typename Row> bool SyncBase::seen(const Row& row) const
-{
-    const auto held = m_versions.constFind(keyOf(row));
-    return held != m_versions.cend() && held.value() == version(row);
+    const auto held = versions.constFind(key);
+    return held != versions.cend() && held.value() == version(row);
 }
 
 bool SyncBase::hasSeen(const WalletRows::Item& item) const
 {
-    return seen(item);
+    return seen(m_items, item.itemId, item);
 }
 
 bool SyncBase::hasSeen(const WalletRows::Field& field) const
 {
-    return seen(field);
+    return seen(m_fields, WalletRows::FieldKey{field.itemId, field.fieldId}, field);
 }
 
 bool SyncBase::hasSeen(const WalletRows::Label& label) const
 {
-    return seen(label);
+    return seen(m_labels, label.code, label);
 }
 
 QString SyncBase::pathFor(const QString& walletId)
@@ -95,7 +131,7 @@ SyncBase SyncBase::load(const WalletDatabase& db)
     QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_5_15);
-    in >> base.m_versions;
+    in >> base.m_items >> base.m_fields >> base.m_labels;
     return in.status() == QDataStream::Ok ? base : SyncBase();
 }
 
@@ -104,7 +140,7 @@ bool SyncBase::save(const WalletDatabase& db) const
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_15);
-    out << m_versions;
+    out << m_items << m_fields << m_labels;
     const QByteArray enciphered =
         db.encrypt(QString::fromLatin1(bytes.toBase64()), basePlace(db.walletId()));
     const QString path = pathFor(db.walletId());

@@ -2,7 +2,6 @@
 
 #include "walletrows.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -24,7 +23,7 @@ public:
     bool hasSeen(const WalletRows::Item& item) const;
     bool hasSeen(const WalletRows::Field& field) const;
     bool hasSeen(const WalletRows::Label& label) const;
-    bool isEmpty() const { return m_versions.isEmpty(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
 
     // The base of the open wallet on this computer is kept in the data
     // folder, enciphered under the wallet's key (its digests are of secret
@@ -35,13 +34,17 @@ public:
 
 private:
     static QString pathFor(const QString& walletId);
-    // A row's key, its table first, and its version.
-    static QString keyOf(const WalletRows::Item& item);
-    static QString keyOf(const WalletRows::Field& field);
-    static QString keyOf(const WalletRows::Label& label);
-    template <typename Row> static QByteArray version(const Row& row);
-    template <typename Row> bool seen(const Row& row) const;
-    template <typename Map> void add(const Map& rows);
+    // A row's version: a 64-bit FNV-1a digest of all its columns, enough
+    // to tell two versions of one row apart (the base is enciphered, so it
+    // need not hide what it digests).
+    static quint64 version(const WalletRows::Item& item);
+    static quint64 version(const WalletRows::Field& field);
+    static quint64 version(const WalletRows::Label& label);
+    template <typename Map, typename Versions> static void add(const Map& rows, Versions* versions);
+    template <typename Versions, typename Key, typename Row>
+    static bool seen(const Versions& versions, const Key& key, const Row& row);
 
-    QHash<QString, QByteArray> m_versions;
+    QHash<QString, quint64> m_items;
+    QHash<WalletRows::FieldKey, quint64> m_fields;
+    QHash<QString, quint64> m_labels;
 };

@@ -10,12 +10,15 @@
 #include "walletfile.h"
 
 #include <memory>
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,22 +33,62 @@ QByteArray fingerprint(const WalletProtection& protection)
            QByteArray::number(protection.parallelism());
 }
 
+// The settings key of the files as the last sync left them.
+const QString SettledKey = QStringLiteral("sync/settled");
+
+// The SHA-256 of the file at path, or an empty array.
 QByteArray digestOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return hash.addData(&file) ? hash.result() : QByteArray();
+    const QByteArray bytes = file.readAll();
+    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()),
+                   reinterpret_cast<unsigned char*>(digest.data()), &length, EVP_sha256(),
+                   nullptr) != 1)
+        return {};
+    return digest;
 }
 
-// The rows of target that other lacks or holds otherwise.
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What tells a file's content has not changed without reading it: its
+// device, inode, size, modification and status-change times (the last is
+// set by the system at every change and cannot be set back), or an empty
+// array when it is not there.
+QByteArray stampOf(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(qulonglong(info.st_dev)) + '/' +
+           QByteArray::number(qulonglong(info.st_ino)) + '/' +
+           QByteArray::number(qlonglong(info.st_size)) + '/' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + '/' +
+           QByteArray::number(qlonglong(info.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(info.st_ctim.tv_nsec));
+}
+
+// The rows of target that other lacks or holds otherwise; both maps are
+// walked once, side by side.
 template <typename Map> int differing(const Map& target, const Map& other)
 {
     int count = 0;
-    for (auto row = target.cbegin(); row != target.cend(); ++row) {
-        const auto present = other.constFind(row.key());
-        count += present == other.cend() || !(present.value() == row.value()) ? 1 : 0;
+    auto row = target.cbegin();
+    auto held = other.cbegin();
+    for (; row != target.cend(); ++row) {
+        while (held != other.cend() && held.key() < row.key())
+            ++held;
+        count += held == other.cend() || held.key() != row.key() || !(held.value() == row.value())
+                     ? 1
+                     : 0;
     }
     return count;
 }
@@ -84,7 +127,7 @@ struct Synchronizer::OpenCopy
 {
     std::unique_ptr<QTemporaryFile> work;
     std::unique_ptr<WalletFile> file;
-    QByteArray digest; // of the bytes the copy was made from
+    QByteArray bytes; // what the copy was made from
     WalletRows rows;
 };
 
@@ -107,6 +150,31 @@ void Synchronizer::forget()
     wipeSharedText(m_password);
     m_keys.clear();
     m_safetyBackupMade = false;
+}
+
+void Synchronizer::settle(const QString& folderPath)
+{
+    const QString syncFile = SyncFolder(folderPath).syncFilePath();
+    const QString wallet = WalletDatabase::databaseFilePath();
+    QSettings().setValue(SettledKey, QStringList{WalletDatabase::instance()->walletId(), folderPath,
+                                                 QString::fromLatin1(stampOf(syncFile)),
+                                                 QString::fromLatin1(digestOf(syncFile).toHex()),
+                                                 QString::fromLatin1(stampOf(wallet)),
+                                                 QString::fromLatin1(digestOf(wallet).toHex())});
+}
+
+bool Synchronizer::isSettled(const SyncFolder& folder) const
+{
+    const QStringList settled = QSettings().value(SettledKey).toStringList();
+    // Each file by its stamp, or when that moved (a copy rewritten alike),
+    // by its bytes.
+    const auto unchanged = [&settled](int at, const QString& path) {
+        return stampOf(path) == settled.at(at).toLatin1() ||
+               digestOf(path).toHex() == settled.at(at + 1).toLatin1();
+    };
+    return settled.size() == 6 && settled.at(0) == WalletDatabase::instance()->walletId() &&
+           settled.at(1) == folder.path() && folder.conflictedCopies().isEmpty() &&
+           unchanged(2, folder.syncFilePath()) && unchanged(4, WalletDatabase::databaseFilePath());
 }
 
 void Synchronizer::removeStaleWorkFiles(const QDateTime& startedAt)
@@ -145,8 +213,11 @@ Synchronizer::Result Synchronizer::sync(const QString& folderPath)
         return fail(tr("the wallet is open read-only"));
     if (!QFileInfo::exists(folder.syncFilePath()))
         return publishWallet(folder);
-
     Result result;
+    if (isSettled(folder)) {
+        result.outcome = Result::Outcome::Synced;
+        return result;
+    }
     OpenCopy copy;
     WalletRows local;
     QString problem;
@@ -180,7 +251,7 @@ Synchronizer::Result Synchronizer::sync(const QString& folderPath)
         if (!copy.file->writeRows(merged, copy.rows))
             return fail(tr("the copy of the wallet in the sync folder could not be written"));
         copy.file.reset();
-        if (digestOf(folder.syncFilePath()) != copy.digest)
+        if (contentOf(folder.syncFilePath()) != copy.bytes)
             return fail(tr("the wallet in the sync folder changed during the sync; it is "
                            "merged at the next one"));
         if (!folder.publish(copy.work->fileName(), &problem, writeLocal))
@@ -194,8 +265,12 @@ Synchronizer::Result Synchronizer::sync(const QString& folderPath)
         if (!SyncFolder::moveAway(path, keep))
             result.copiesLeft.append(path);
     result.copiesMerged = copiesMerged.size();
-    // Failing to write the base costs nothing but extra kept values later.
-    SyncBase::of(merged).save(*db);
+    // Failing to write the base costs nothing but extra kept values later;
+    // a base older than the files does the same, so a sync that moved
+    // nothing leaves it as it is.
+    if (base.isEmpty() || result.received > 0 || result.sent > 0 || result.copiesMerged > 0)
+        SyncBase::of(merged).save(*db);
+    settle(folder.path());
     result.outcome = Result::Outcome::Synced;
     return result;
 }
@@ -209,6 +284,7 @@ Synchronizer::Result Synchronizer::publishWallet(const SyncFolder& folder)
         !folder.publish(WalletDatabase::databaseFilePath(), &result.problem))
         return result;
     SyncBase::of(rows).save(*db);
+    settle(folder.path());
     result.outcome = Result::Outcome::Published;
     return result;
 }
@@ -220,8 +296,8 @@ bool Synchronizer::openCopy(const QString& path, bool mayAsk, OpenCopy* copy, Re
         *result = fail(tr("%1 cannot be read").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    copy->digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    copy->bytes = source.readAll();
+    const QByteArray& bytes = copy->bytes;
     // The copy is read and written in the private data folder: the sync
     // folder only ever sees finished files.
     copy->work =

@@ -89,4 +89,10 @@ private:
     // and costs), so that a sync with nothing to do derives none.
     std::map<QByteArray, WalletKeys> m_keys;
     bool m_safetyBackupMade = false;
+    // Both files as the last sync left them, for the open wallet and the
+    // folder (kept in the settings, as nothing in it is secret): when
+    // neither has changed since, and no conflicted copy has come, there is
+    // nothing to merge.
+    void settle(const QString& folderPath);
+    bool isSettled(const SyncFolder& folder) const;
 };

@@ -40,21 +40,28 @@ template <typename Row> bool winsSince(const Row& a, const Row& b, const SyncBas
 }
 
 // Every key of both maps, each row the winning version; lost receives each
-// pair of (loser, winner) where the two differed.
+// pair of (loser, winner) where the two differed, in key order. Both maps
+// are walked once, side by side, and the result is built in key order.
 template <typename Map, typename Lost>
 Map unite(const Map& a, const Map& b, const SyncBase& base, Lost lost)
 {
-    Map merged = a;
-    for (auto row = b.cbegin(); row != b.cend(); ++row) {
-        const auto present = merged.find(row.key());
-        if (present == merged.end()) {
-            merged.insert(row.key(), row.value());
-        } else if (!(present.value() == row.value())) {
-            const bool theirs = winsSince(row.value(), present.value(), base);
-            const auto loser = theirs ? present.value() : row.value();
-            if (theirs)
-                present.value() = row.value();
-            lost(loser, present.value());
+    Map merged;
+    auto x = a.cbegin();
+    auto y = b.cbegin();
+    while (x != a.cend() || y != b.cend()) {
+        if (y == b.cend() || (x != a.cend() && x.key() < y.key())) {
+            merged.insert(merged.cend(), x.key(), x.value());
+            ++x;
+        } else if (x == a.cend() || y.key() < x.key()) {
+            merged.insert(merged.cend(), y.key(), y.value());
+            ++y;
+        } else {
+            const bool theirs = !(x.value() == y.value()) && winsSince(y.value(), x.value(), base);
+            merged.insert(merged.cend(), x.key(), theirs ? y.value() : x.value());
+            if (!(x.value() == y.value()))
+                lost(theirs ? x.value() : y.value(), theirs ? y.value() : x.value());
+            ++x;
+            ++y;
         }
     }
     return merged;
