@@ -9,7 +9,7 @@ packages=(build-essential cmake pkg-config qtbase5-dev libqt5sql5-sqlite qttools
           qttranslations5-l10n)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libbenchmark-dev xvfb xauth xdotool xclip dbus-daemon inotify-tools zip unzip python3 python3-cryptography argon2 openssl clang libclang-rt-dev
-            oathtool qrencode zbar-tools)
+            oathtool qrencode zbar-tools syncthing)
 fi
 
 missing=()
