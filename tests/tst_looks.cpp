@@ -14,6 +14,8 @@
 #include "mainwindow.h"
 #include "prefs.h"
 #include "startup.h"
+#include "synccontroller.h"
+#include "syncdialog.h"
 #include "testenvironment.h"
 #include "unlockwallet.h"
 #include "walletdatabase.h"
@@ -31,7 +33,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -280,6 +284,20 @@ void TestLooks::everyTextFits_data()
             nullptr);
     });
     QTest::newRow("recovery") << dialog([] { return std::make_unique<KVRestoreDialog>(nullptr); });
+    QTest::newRow("sync") << dialog([] {
+        // Synced once into a folder; the controller lives in a hidden bar
+        // that the dialog owns.
+        static QTemporaryDir folder;
+        auto* bar = new QStatusBar;
+        auto* controller = new SyncController(bar, bar);
+        controller->unlocked(QStringLiteral("pw"));
+        controller->setFolder(folder.path());
+        controller->syncNow(false);
+        auto sync = std::make_unique<SyncDialog>(controller, nullptr);
+        bar->setParent(sync.get());
+        bar->hide();
+        return sync;
+    });
     QTest::newRow("labels") << dialog([] { return std::make_unique<labels>(nullptr); });
     QTest::newRow("about") << dialog([] { return std::make_unique<About>(nullptr); });
 }
