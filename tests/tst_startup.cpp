@@ -96,6 +96,7 @@ private slots:
     void unusableWalletFiles_data();
     void unusableWalletFiles();
     void failedRestoreIsReportedThenLogin();
+    void firstStartRestoreEndsAtAWorkingLogin_data();
     void firstStartRestoreEndsAtAWorkingLogin();
     void login_data();
     void login();
@@ -265,25 +266,41 @@ void TestStartup::failedRestoreIsReportedThenLogin()
     QCOMPARE(driver.seen().at(2).objectName, QStringLiteral("KVPasswordDialog"));
 }
 
+void TestStartup::firstStartRestoreEndsAtAWorkingLogin_data()
+{
+    QTest::addColumn<bool>("fromSyncFolder");
+    QTest::newRow("a backup archive") << false;
+    QTest::newRow("the wallet in a sync folder") << true;
+}
+
 void TestStartup::firstStartRestoreEndsAtAWorkingLogin()
 {
-    // A backup of a wallet, made elsewhere; this machine has no backup folder.
+    // A backup of a wallet, or its copy in a sync folder, made elsewhere;
+    // this machine has no backup folder.
+    QFETCH(bool, fromSyncFolder);
     makeWallet();
     QVERIFY(openWalletDatabase());
     const QString restoredId = WalletDatabase::instance()->walletId();
     WalletDatabase::instance()->close();
     QTemporaryDir dir;
-    QCOMPARE(zipFileToArchive(dir.filePath("backup.zip"), WalletDatabase::databaseFilePath()),
-             QStringLiteral("SUCCESS"));
+    const QString syncFolder = dir.filePath("Sync");
+    QDir().mkpath(syncFolder);
+    const QString source = fromSyncFolder ? syncFolder + "/kelvaron-sync.dat"
+                                          : dir.filePath("backup.zip");
+    if (fromSyncFolder)
+        QVERIFY(QFile::copy(WalletDatabase::databaseFilePath(), source));
+    else
+        QCOMPARE(zipFileToArchive(source, WalletDatabase::databaseFilePath()),
+                 QStringLiteral("SUCCESS"));
     removeWallet();
     QSettings().remove("backup/backup_path");
+    QSettings().remove("General/syncfolder");
 
     ModalDriver driver;
     MainWindowCloser closer;
-    const QString archive = dir.filePath("backup.zip");
-    driver.expect(QStringLiteral("KVFirstStart"), [archive](QWidget* dialog) {
+    driver.expect(QStringLiteral("KVFirstStart"), [source](QWidget* dialog) {
         dialog->findChild<QComboBox*>()->setCurrentIndex(1);
-        ModalDriver::setText(dialog, "lineEditBackupPath", archive);
+        ModalDriver::setText(dialog, "lineEditBackupPath", source);
         ModalDriver::click(dialog, "pushButtonOk");
     });
     driver.expectPassword(Password);
@@ -291,6 +308,10 @@ void TestStartup::firstStartRestoreEndsAtAWorkingLogin()
     QVERIFY2(driver.allAnswered(), qPrintable(driver.unexpected().join(',')));
     QVERIFY(closer.shown);
     QCOMPARE(WalletDatabase::instance()->walletId(), restoredId);
+    // Taken from a sync folder, the wallet goes on syncing there.
+    QCOMPARE(QSettings().value("General/syncfolder").toString(),
+             fromSyncFolder ? syncFolder : QString());
+    QSettings().remove("General/syncfolder");
 }
 
 void TestStartup::login_data()
