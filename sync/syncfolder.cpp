@@ -1,8 +1,10 @@
 #include "syncfolder.h"
 
+#include "leftovers.h"
 #include "privatefilewriter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,10 @@
 const QString SyncFolder::SyncFileName = QStringLiteral("kelvaron-sync.dat");
 
 namespace {
+
+// The name of the sync file while it is written: prefix, random, suffix.
+const QString TemporaryPrefix = QStringLiteral(".kelvaron-sync-");
+const QString TemporarySuffix = QStringLiteral(".tmp");
 
 bool notWritten(QString* problem)
 {
@@ -54,8 +60,12 @@ QStringList SyncFolder::conflictedCopies() const
 bool SyncFolder::publish(const QString& sourcePath, QString* problem,
                          const std::function<bool()>& beforeRename) const
 {
+    // What a publication killed midway left behind; a day old, it cannot be
+    // one still being written (here or on a computer the service mirrors).
+    removeLeftoversBefore(m_path, TemporaryPrefix + QStringLiteral("*") + TemporarySuffix,
+                          QDateTime::currentDateTime().addDays(-1));
     QFile source(sourcePath);
-    PrivateFileWriter writer(m_path, QStringLiteral(".kelvaron-sync-"), QStringLiteral(".tmp"));
+    PrivateFileWriter writer(m_path, TemporaryPrefix, TemporarySuffix);
     if (!source.open(QIODevice::ReadOnly) || !writer.open())
         return notWritten(problem);
     while (!source.atEnd()) {

@@ -28,7 +28,8 @@ public:
     QStringList conflictedCopies() const;
     // Writes the bytes of sourcePath as the sync file so that the service
     // never carries half of it: a temporary name in the folder, written,
-    // synced, then renamed over the sync file. beforeRename, when given,
+    // synced, then renamed over the sync file (temporary files a day old,
+    // left by a publication that was killed, are removed first). beforeRename, when given,
     // runs once every byte is written and may still call the whole off by
     // returning false. False, with why, when any step failed; the sync file
     // is then as it was.

@@ -31,6 +31,7 @@ private slots:
     void badSyncFilesChangeNothing_data();
     void badSyncFilesChangeNothing();
     void aFullDiskChangesNothing();
+    void staleTemporaryFilesAreRemoved();
     void aVanishedFolderIsSaidAndTheNextSyncWorks();
     void conflictedCopyNames_data();
     void conflictedCopyNames();
@@ -449,6 +450,24 @@ void TestSync::aFullDiskChangesNothing()
     // With room again, the next sync does it all.
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Synced);
     QVERIFY(!idNamed("Desktop 3").isEmpty());
+}
+
+void TestSync::staleTemporaryFilesAreRemoved()
+{
+    // A day-old temporary file of a killed publication goes; a fresh one,
+    // perhaps being written by another computer, stays.
+    const QString stale = QDir(m_folder).filePath(".kelvaron-sync-abcdef.tmp");
+    const QString fresh = QDir(m_folder).filePath(".kelvaron-sync-ghijkl.tmp");
+    writeBytes(stale, "half");
+    writeBytes(fresh, "half");
+    QFile file(stale);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Published);
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(fresh));
 }
 
 void TestSync::aVanishedFolderIsSaidAndTheNextSyncWorks()

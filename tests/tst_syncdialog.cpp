@@ -118,6 +118,12 @@ void TestSyncDialog::aWriteIsSyncedAFewSecondsLater()
     QCOMPARE(changed.count(), 0);
     // The sync's own write of the folder brings no other sync.
     QVERIFY(!finished.wait(4000));
+
+    // A change made just before the lock is synced by the lock.
+    const QByteArray synced = digestOf(syncFile(m_folder));
+    db()->addItem({}, RootItemId, "Written before the lock", "document", false);
+    m_controller->locked();
+    QVERIFY(digestOf(syncFile(m_folder)) != synced);
 }
 
 void TestSyncDialog::aConflictedCopyInTheFolderIsMergedWhenItAppears()

@@ -40,6 +40,7 @@ SyncController::SyncController(QStatusBar* bar, QWidget* window)
         if (!folderUnchanged())
             schedule(AfterFolderChangeMs);
     });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &SyncController::syncWhatIsDue);
     WalletDatabase::setWriteObserver([this] {
         if (!m_running)
             schedule(AfterWriteMs);
@@ -81,8 +82,19 @@ void SyncController::unlocked(const QString& password)
     schedule(AfterUnlockMs);
 }
 
+void SyncController::syncWhatIsDue()
+{
+    // A change made just before the lock or the end still reaches the
+    // folder, without asking for anything.
+    if (m_timer.isActive() && !m_running) {
+        m_mayAsk = false;
+        syncNow(false);
+    }
+}
+
 void SyncController::locked()
 {
+    syncWhatIsDue();
     m_unlocked = false;
     m_timer.stop();
     m_sync.forget();

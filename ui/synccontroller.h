@@ -34,8 +34,10 @@ public:
     // The wallet was unlocked with password: it is tried on the folder's
     // copy first, and a sync follows.
     void unlocked(const QString& password);
-    // The wallet locks: every key and password of the folder's copy is
-    // wiped, and nothing more runs until the next unlock.
+    // The wallet locks: a sync that was due runs first (it asks for
+    // nothing; so it does when the program ends), then every key and
+    // password of the folder's copy is wiped, and nothing more runs until
+    // the next unlock.
     void locked();
 
     // Syncs now. From the user (interactive), a wallet that cannot sync is
@@ -55,6 +57,8 @@ signals:
     void finished();
 
 private:
+    // Runs at once a sync that was due, if any (before a lock or the end).
+    void syncWhatIsDue();
     void schedule(int delayMs);
     void runScheduled();
     void watchFolder();
