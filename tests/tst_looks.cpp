@@ -167,6 +167,15 @@ void TestLooks::everyTextFits_data()
         window->selectTreeItem(WalletDatabase::instance()->listChildren(banking)[0].itemId);
         return window;
     });
+    QTest::newRow("main-window-synced") << dialog([] {
+        static QTemporaryDir folder;
+        auto window = std::make_unique<MainWindow>();
+        auto* sync = window->findChild<SyncController*>();
+        sync->unlocked(QStringLiteral("pw"));
+        sync->setFolder(folder.path());
+        sync->syncNow(false);
+        return window;
+    });
     QTest::newRow("main-window-search") << dialog([] {
         auto window = std::make_unique<MainWindow>();
         auto* box = window->findChild<QLineEdit*>("searchBox");
