@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -29,15 +30,47 @@ QString backupTimestamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
+namespace {
+
+// The name suffix of each kind of backup.
+const QList<QPair<BackupKind, QString>>& kindSuffixes()
+{
+    static const QList<QPair<BackupKind, QString>> suffixes = {
+        {BackupManual, QStringLiteral("manual")},
+        {BackupBeforeRestore, QStringLiteral("restore")},
+        {BackupBeforeSync, QStringLiteral("sync")}};
+    return suffixes;
+}
+
+} // namespace
+
+bool parseBackupArchiveName(const QString& fileName, BackupKind* kind, QDateTime* made)
+{
+    // kvrb-<yyyyMMdd>-<HHmmss>[-<number>]-<kind>.zip
+    static const QRegularExpression name(
+        QStringLiteral("^kvrb-(\\d{8}-\\d{6})(?:-\\d+)?-([a-z]+)\\.zip$"));
+    const QRegularExpressionMatch match = name.match(fileName);
+    if (!match.hasMatch())
+        return false;
+    *made = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const auto& suffix : kindSuffixes())
+        if (suffix.second == match.captured(2)) {
+            *kind = suffix.first;
+            return made->isValid();
+        }
+    return false;
+}
+
 QString backupArchiveName(BackupKind kind, const QString& timestamp, int number)
 {
     // A second backup within the same second gets a number of its own.
     const QString stamp =
         number > 1 ? timestamp + QLatin1Char('-') + QString::number(number) : timestamp;
-    const QString suffix = kind == BackupBeforeRestore ? QStringLiteral("-restore.zip")
-                           : kind == BackupBeforeSync  ? QStringLiteral("-sync.zip")
-                                                       : QStringLiteral("-manual.zip");
-    return QStringLiteral("kvrb-") + stamp + suffix;
+    QString suffix;
+    for (const auto& known : kindSuffixes())
+        if (known.first == kind)
+            suffix = known.second;
+    return QStringLiteral("kvrb-") + stamp + QLatin1Char('-') + suffix + QStringLiteral(".zip");
 }
 
 namespace {

@@ -31,5 +31,9 @@ QString backupTimestamp();
 // above 1 tells apart backups made within the same second.
 QString backupArchiveName(BackupKind kind, const QString& timestamp, int number = 1);
 
+// What the archive name fileName says, when backupArchiveName made it: the
+// kind of backup and when it was made (local time). False for any other name.
+bool parseBackupArchiveName(const QString& fileName, BackupKind* kind, QDateTime* made);
+
 // The configured backup folder ("backup/backup_path"), empty when none is set.
 QString backupFolder();

@@ -27,6 +27,8 @@ private slots:
     void init();
     void names_data();
     void names();
+    void otherNamesAreNotBackups_data();
+    void otherNamesAreNotBackups();
     void timestampIsLocalTime();
     void backupHoldsTheWalletFile();
     void noFolderOrNoWalletWritesNothing();
@@ -57,6 +59,7 @@ void TestBackupArchive::names_data()
     QTest::newRow("manual") << int(BackupManual) << "kvrb-20260305-091507-manual.zip";
     QTest::newRow("before a restore")
         << int(BackupBeforeRestore) << "kvrb-20260305-091507-restore.zip";
+    QTest::newRow("before a sync") << int(BackupBeforeSync) << "kvrb-20260305-091507-sync.zip";
 }
 
 void TestBackupArchive::names()
@@ -64,6 +67,32 @@ void TestBackupArchive::names()
     QFETCH(int, kind);
     QFETCH(QString, name);
     QCOMPARE(backupArchiveName(BackupKind(kind), "20260305-091507"), name);
+    // Read back: its kind and the moment it was made, a number or not.
+    for (const QString& made : {name, backupArchiveName(BackupKind(kind), "20260305-091507", 3)}) {
+        BackupKind read = BackupManual;
+        QDateTime when;
+        QVERIFY(parseBackupArchiveName(made, &read, &when));
+        QCOMPARE(int(read), kind);
+        QCOMPARE(when, QDateTime(QDate(2026, 3, 5), QTime(9, 15, 7)));
+    }
+}
+
+void TestBackupArchive::otherNamesAreNotBackups_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no kind") << "kvrb-20260305-091507.zip";
+    QTest::newRow("another kind") << "kvrb-20260305-091507-other.zip";
+    QTest::newRow("no time") << "kvrb-2026-manual.zip";
+    QTest::newRow("a date that is not one") << "kvrb-20261399-091507-manual.zip";
+    QTest::newRow("a partial archive") << ".kvrb-20260305-091507-manual.zip";
+}
+
+void TestBackupArchive::otherNamesAreNotBackups()
+{
+    QFETCH(QString, name);
+    BackupKind kind = BackupManual;
+    QDateTime made;
+    QVERIFY(!parseBackupArchiveName(name, &kind, &made));
 }
 
 void TestBackupArchive::timestampIsLocalTime()

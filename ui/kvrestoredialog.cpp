@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 
 KVRestoreDialog::KVRestoreDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::KVRestoreDialog>())
@@ -44,21 +43,16 @@ void KVRestoreDialog::fillList()
 
 QString KVRestoreDialog::describe(const QString& fileName)
 {
-    // kvrb-<yyyyMMdd>-<HHmmss>[-<number>]-<kind>.zip, in local time.
-    static const QRegularExpression name(
-        QStringLiteral("^kvrb-(\\d{8}-\\d{6})(?:-\\d+)?-(manual|restore|sync)\\.zip$"));
-    const QRegularExpressionMatch match = name.match(fileName);
-    const QDateTime made =
-        QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!match.hasMatch() || !made.isValid())
+    BackupKind kind = BackupManual;
+    QDateTime made;
+    if (!parseBackupArchiveName(fileName, &kind, &made))
         return fileName;
-    const QString suffix = match.captured(2);
-    const QString kind = suffix == QLatin1String("restore")
+    const QString what = kind == BackupBeforeRestore
                              ? QCoreApplication::translate("", "Safety backup before a restore")
-                         : suffix == QLatin1String("sync")
+                         : kind == BackupBeforeSync
                              ? QCoreApplication::translate("", "Safety backup before a sync")
                              : QCoreApplication::translate("", "Backup");
-    return QStringLiteral("%1 · %2").arg(kind, QLocale().toString(made, QLocale::ShortFormat));
+    return QStringLiteral("%1 · %2").arg(what, QLocale().toString(made, QLocale::ShortFormat));
 }
 
 void KVRestoreDialog::updateButtons()
