@@ -63,12 +63,8 @@ int AnalyzeCommand::runUnlocked(WalletDatabase* db)
     HealthInput input;
     while (!input.isComplete())
         input.readStep(db);
-    HealthOptions options;
-    options.today = QDate::currentDate();
-    options.oldMonths =
-        settings.value(SettingsKeys::OldMonths, SettingsKeys::OldMonthsDefault).toInt();
-    options.masterFields = MasterPasswordUse::matchingFields(input);
-    options.excluded = HealthDialog::excludedItems();
+    // The same report as the window's, with the same settings.
+    HealthOptions options = HealthDialog::savedOptions(input);
     options.breaches = checked ? &breaches : nullptr;
     const HealthReport report = HealthAnalysis::analyse(input, options);
     MasterPasswordUse::wipe();

@@ -99,18 +99,23 @@ void HealthDialog::readSlice()
         m_slices.start();
 }
 
-void HealthDialog::startAnalysis()
+HealthOptions HealthDialog::savedOptions(const HealthInput& input)
 {
-    const QSettings settings;
     HealthOptions options;
     options.today = QDate::currentDate();
     options.oldMonths =
         qBound(SettingsKeys::OldMonthsMinimum,
-               settings.value(SettingsKeys::OldMonths, SettingsKeys::OldMonthsDefault).toInt(),
+               QSettings().value(SettingsKeys::OldMonths, SettingsKeys::OldMonthsDefault).toInt(),
                SettingsKeys::OldMonthsMaximum);
-    options.masterFields = MasterPasswordUse::matchingFields(m_input);
+    options.masterFields = MasterPasswordUse::matchingFields(input);
     options.excluded = excludedItems();
-    const QString listPath = settings.value(SettingsKeys::BreachListPath).toString();
+    return options;
+}
+
+void HealthDialog::startAnalysis()
+{
+    HealthOptions options = savedOptions(m_input);
+    const QString listPath = QSettings().value(SettingsKeys::BreachListPath).toString();
     ui->summaryLabel->setText(listPath.isEmpty()
                                   ? tr("Checking passwords...")
                                   : tr("Checking passwords and looking them up in the "

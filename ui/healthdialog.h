@@ -34,6 +34,10 @@ public:
     static QString problemText(const HealthFinding& finding);
     // The ids of the items the user excluded from the report.
     static QSet<QString> excludedItems();
+    // The options of a report on input made today, as Preferences set them
+    // (the age of an old password, the excluded items), without a
+    // breached-password list.
+    static HealthOptions savedOptions(const HealthInput& input);
 
 public slots:
     // Reads and analyses the wallet again.
