@@ -74,6 +74,9 @@ void TestPasswordGenerator::passphrases_data()
     QTest::newRow("six, dashes") << 6 << "-" << false;
     QTest::newRow("three, spaces, capitals") << 3 << " " << true;
     QTest::newRow("twenty, nothing between") << 20 << "" << false;
+    // A separator inside many words: none of them is drawn, so the phrase
+    // still splits into its words.
+    QTest::newRow("ten, a letter between") << 10 << "e" << false;
 }
 
 void TestPasswordGenerator::passphrases()

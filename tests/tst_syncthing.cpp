@@ -29,6 +29,10 @@ private slots:
 private:
     void become(const QString& computer);
     Synchronizer::Result sync(const QString& folder);
+    // Syncs; a sync that met the service writing the folder at that moment
+    // changed nothing and is made again once the folders agree, as the
+    // program's next sync would.
+    void syncThroughService(const QString& folder);
     // Waits until the service has made both folders hold the same wallet
     // files (by hand: copies them across, as a service would).
     void carry(const QString& from, const QString& to);
@@ -150,6 +154,18 @@ QString TestSyncthing::idNamed(const QString& name)
     return {};
 }
 
+void TestSyncthing::syncThroughService(const QString& folder)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const Synchronizer::Result result = sync(folder);
+        if (result.outcome == Synchronizer::Result::Outcome::Synced)
+            return;
+        QVERIFY2(result.problem.contains("changed during the sync"), qPrintable(result.problem));
+        QVERIFY(waitForSameFolders());
+    }
+    QFAIL("the folder never held still for a sync");
+}
+
 bool TestSyncthing::waitForSameFolders()
 {
     QFileSystemWatcher watcher({m_a, m_b});
@@ -201,15 +217,15 @@ void TestSyncthing::twoComputersConverge()
 
     // Each changes the wallet; the changes cross, one sync at a time.
     addEntry("From the desktop");
-    QCOMPARE(sync(m_b).outcome, Synchronizer::Result::Outcome::Synced);
+    syncThroughService(m_b);
     carry(m_b, m_a);
     become("laptop");
     addEntry("From the laptop");
-    QCOMPARE(sync(m_a).outcome, Synchronizer::Result::Outcome::Synced);
+    syncThroughService(m_a);
     QVERIFY(!idNamed("From the desktop").isEmpty());
     carry(m_a, m_b);
     become("desktop");
-    QCOMPARE(sync(m_b).outcome, Synchronizer::Result::Outcome::Synced);
+    syncThroughService(m_b);
     QVERIFY(!idNamed("From the laptop").isEmpty());
     const WalletRows desktop = rows();
     become("laptop");
@@ -218,10 +234,11 @@ void TestSyncthing::twoComputersConverge()
     // Both write their folder at once: the service keeps one file and a
     // conflicted copy of the other, and the next syncs take both in.
     addEntry("At once on the laptop");
-    QCOMPARE(sync(m_a).outcome, Synchronizer::Result::Outcome::Synced);
+    syncThroughService(m_a);
     become("desktop");
     addEntry("At once on the desktop");
-    QCOMPARE(sync(m_b).outcome, Synchronizer::Result::Outcome::Synced);
+    // The laptop's file may be arriving: then this sync waits for it.
+    syncThroughService(m_b);
     if (m_services.isEmpty()) {
         // By hand, as Syncthing would: the desktop's file becomes a
         // conflicted copy beside the laptop's.
@@ -234,10 +251,10 @@ void TestSyncthing::twoComputersConverge()
     }
     for (int round = 0; round < 3; ++round) {
         become("laptop");
-        QCOMPARE(sync(m_a).outcome, Synchronizer::Result::Outcome::Synced);
+        syncThroughService(m_a);
         carry(m_a, m_b);
         become("desktop");
-        QCOMPARE(sync(m_b).outcome, Synchronizer::Result::Outcome::Synced);
+        syncThroughService(m_b);
         carry(m_b, m_a);
     }
     const WalletRows last = rows();

@@ -39,7 +39,13 @@ QString passphrase(const PasswordGenerator::Settings& settings)
         return {};
     QStringList chosen;
     for (int i = 0; i < settings.words; ++i) {
-        QString word = words.at(randomIndex(words.size()));
+        // A word that holds the separator ("t-shirt" between dashes) would
+        // make the phrase read as other words: it is drawn again.
+        QString word;
+        do
+            word = words.at(randomIndex(words.size()));
+        while (!settings.separator.isEmpty() &&
+               word.contains(settings.separator, Qt::CaseInsensitive));
         if (settings.capitalise)
             word[0] = word.at(0).toUpper();
         chosen.append(word);
