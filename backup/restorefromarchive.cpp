@@ -200,32 +200,22 @@ bool installStaged(const QTemporaryDir& staging, int storedItems, QString* reaso
     return true;
 }
 
-// The stored rows of the current wallet, or -1 (and why) when it cannot be read.
-int currentStoredItems(QString* reason)
+// Replaces the wallet by what stage puts into a new staging folder and
+// checks (returning why it is refused, or ""): nothing of the wallet
+// changes before that check passed and confirmReplace, when given, agreed.
+bool restoreStaged(const std::function<QString(const QString& staging)>& stage, QString* reason,
+                   const std::function<bool()>& confirmReplace)
 {
     WalletDatabase* db = WalletDatabase::instance();
     const int storedItems =
         db && db->state() == WalletDatabase::State::Ready ? db->storedItemCount() : -1;
     if (storedItems < 0)
-        refuse(reason, QCoreApplication::translate("", "the current wallet cannot be read"));
-    return storedItems;
-}
-
-} // namespace
-
-bool restoreFromArchive(const QString& archivePath, QString* reason,
-                        const std::function<bool()>& confirmReplace)
-{
-    const int storedItems = currentStoredItems(reason);
-    if (storedItems < 0)
-        return false;
-
-    // The whole archive is checked before anything of the wallet changes.
+        return refuse(reason, QCoreApplication::translate("", "the current wallet cannot be read"));
     QTemporaryDir staging(WalletDatabase::dataFolderPath() + QLatin1Char('/') + StagingPrefix +
                           QStringLiteral("XXXXXX"));
     if (!staging.isValid())
         return refuse(reason, QCoreApplication::translate("", "the data folder cannot be written"));
-    const QString problem = unpackAndCheck(archivePath, staging.path());
+    const QString problem = stage(staging.path());
     if (!problem.isEmpty())
         return refuse(reason, problem);
     if (confirmReplace && !confirmReplace())
@@ -233,20 +223,24 @@ bool restoreFromArchive(const QString& archivePath, QString* reason,
     return installStaged(staging, storedItems, reason);
 }
 
+} // namespace
+
+bool restoreFromArchive(const QString& archivePath, QString* reason,
+                        const std::function<bool()>& confirmReplace)
+{
+    return restoreStaged(
+        [&archivePath](const QString& staging) { return unpackAndCheck(archivePath, staging); },
+        reason, confirmReplace);
+}
+
 bool restoreFromWalletFile(const QString& walletPath, QString* reason)
 {
-    const int storedItems = currentStoredItems(reason);
-    if (storedItems < 0)
-        return false;
-    QTemporaryDir staging(WalletDatabase::dataFolderPath() + QLatin1Char('/') + StagingPrefix +
-                          QStringLiteral("XXXXXX"));
-    if (!staging.isValid())
-        return refuse(reason, QCoreApplication::translate("", "the data folder cannot be written"));
-    const QString staged = staging.filePath(WalletFileName);
-    if (!QFile::copy(walletPath, staged))
-        return refuse(reason, QCoreApplication::translate("", "the wallet file cannot be read"));
-    const QString problem = checkStagedWallet(staged);
-    if (!problem.isEmpty())
-        return refuse(reason, problem);
-    return installStaged(staging, storedItems, reason);
+    return restoreStaged(
+        [&walletPath](const QString& staging) {
+            const QString staged = staging + QLatin1Char('/') + WalletFileName;
+            if (!QFile::copy(walletPath, staged))
+                return QCoreApplication::translate("", "the wallet file cannot be read");
+            return checkStagedWallet(staged);
+        },
+        reason, {});
 }

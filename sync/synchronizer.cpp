@@ -36,13 +36,15 @@ QByteArray fingerprint(const WalletProtection& protection)
 // The settings key of the files as the last sync left them.
 const QString SettledKey = QStringLiteral("sync/settled");
 
-// The SHA-256 of the file at path, or an empty array.
-QByteArray digestOf(const QString& path)
+QByteArray contentOf(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The SHA-256 of bytes, or an empty array.
+QByteArray digestOf(const QByteArray& bytes)
+{
     QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
     unsigned int length = 0;
     if (EVP_Digest(bytes.constData(), size_t(bytes.size()),
@@ -50,12 +52,6 @@ QByteArray digestOf(const QString& path)
                    nullptr) != 1)
         return {};
     return digest;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What tells a file's content has not changed without reading it: its
@@ -152,15 +148,15 @@ void Synchronizer::forget()
     m_safetyBackupMade = false;
 }
 
-void Synchronizer::settle(const QString& folderPath)
+void Synchronizer::settle(const QString& folderPath, const QByteArray& syncFileBytes)
 {
-    const QString syncFile = SyncFolder(folderPath).syncFilePath();
     const QString wallet = WalletDatabase::databaseFilePath();
-    QSettings().setValue(SettledKey, QStringList{WalletDatabase::instance()->walletId(), folderPath,
-                                                 QString::fromLatin1(stampOf(syncFile)),
-                                                 QString::fromLatin1(digestOf(syncFile).toHex()),
-                                                 QString::fromLatin1(stampOf(wallet)),
-                                                 QString::fromLatin1(digestOf(wallet).toHex())});
+    QSettings().setValue(
+        SettledKey, QStringList{WalletDatabase::instance()->walletId(), folderPath,
+                                QString::fromLatin1(stampOf(SyncFolder(folderPath).syncFilePath())),
+                                QString::fromLatin1(digestOf(syncFileBytes).toHex()),
+                                QString::fromLatin1(stampOf(wallet)),
+                                QString::fromLatin1(digestOf(contentOf(wallet)).toHex())});
 }
 
 bool Synchronizer::isSettled(const SyncFolder& folder) const
@@ -170,7 +166,7 @@ bool Synchronizer::isSettled(const SyncFolder& folder) const
     // by its bytes.
     const auto unchanged = [&settled](int at, const QString& path) {
         return stampOf(path) == settled.at(at).toLatin1() ||
-               digestOf(path).toHex() == settled.at(at + 1).toLatin1();
+               digestOf(contentOf(path)).toHex() == settled.at(at + 1).toLatin1();
     };
     return settled.size() == 6 && settled.at(0) == WalletDatabase::instance()->walletId() &&
            settled.at(1) == folder.path() && folder.conflictedCopies().isEmpty() &&
@@ -270,7 +266,8 @@ Synchronizer::Result Synchronizer::sync(const QString& folderPath)
     // nothing leaves it as it is.
     if (base.isEmpty() || result.received > 0 || result.sent > 0 || result.copiesMerged > 0)
         SyncBase::of(merged).save(*db);
-    settle(folder.path());
+    // The folder's file holds what was published, or what was read.
+    settle(folder.path(), result.sent > 0 ? contentOf(copy.work->fileName()) : copy.bytes);
     result.outcome = Result::Outcome::Synced;
     return result;
 }
@@ -284,7 +281,7 @@ Synchronizer::Result Synchronizer::publishWallet(const SyncFolder& folder)
         !folder.publish(WalletDatabase::databaseFilePath(), &result.problem))
         return result;
     SyncBase::of(rows).save(*db);
-    settle(folder.path());
+    settle(folder.path(), contentOf(WalletDatabase::databaseFilePath()));
     result.outcome = Result::Outcome::Published;
     return result;
 }

@@ -93,6 +93,8 @@ private:
     // folder (kept in the settings, as nothing in it is secret): when
     // neither has changed since, and no conflicted copy has come, there is
     // nothing to merge.
-    void settle(const QString& folderPath);
+    // syncFileBytes: what the folder's file now holds, known without
+    // reading the folder again (it may be a slow share).
+    void settle(const QString& folderPath, const QByteArray& syncFileBytes);
     bool isSettled(const SyncFolder& folder) const;
 };

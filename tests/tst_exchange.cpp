@@ -44,12 +44,6 @@ QString fixture(const QString& name)
     return QStringLiteral(KELVARON_TEST_DATA "/import/") + name;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // One entry as "folder/path|title|icon|CODE=value; *Custom label=value".
 QString summary(const ImportPlan::Entry& entry)
 {

@@ -34,12 +34,6 @@ WalletDatabase* db()
     return WalletDatabase::instance();
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Runs the model; its exit code, and its output in output.
 int runModel(const QStringList& arguments, QByteArray* output = nullptr)
 {

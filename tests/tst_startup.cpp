@@ -285,8 +285,8 @@ void TestStartup::firstStartRestoreEndsAtAWorkingLogin()
     QTemporaryDir dir;
     const QString syncFolder = dir.filePath("Sync");
     QDir().mkpath(syncFolder);
-    const QString source = fromSyncFolder ? syncFolder + "/kelvaron-sync.dat"
-                                          : dir.filePath("backup.zip");
+    const QString source =
+        fromSyncFolder ? syncFolder + "/kelvaron-sync.dat" : dir.filePath("backup.zip");
     if (fromSyncFolder)
         QVERIFY(QFile::copy(WalletDatabase::databaseFilePath(), source));
     else

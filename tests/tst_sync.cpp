@@ -57,12 +57,6 @@ WalletDatabase* db()
     return WalletDatabase::instance();
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -230,12 +224,12 @@ void TestSync::editsOnBothComputersConverge()
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Synced);
     QVERIFY(rows() == laptopRows);
     // Nothing more to do on either side: neither file is written again.
-    const QByteArray syncBytes = bytesOf(SyncFolder(m_folder).syncFilePath());
-    const QByteArray walletBytes = bytesOf(WalletDatabase::databaseFilePath());
+    const QByteArray syncBytes = fileBytes(SyncFolder(m_folder).syncFilePath());
+    const QByteArray walletBytes = fileBytes(WalletDatabase::databaseFilePath());
     const Synchronizer::Result again = sync();
     QCOMPARE(again.received + again.sent, 0);
-    QCOMPARE(bytesOf(SyncFolder(m_folder).syncFilePath()), syncBytes);
-    QCOMPARE(bytesOf(WalletDatabase::databaseFilePath()), walletBytes);
+    QCOMPARE(fileBytes(SyncFolder(m_folder).syncFilePath()), syncBytes);
+    QCOMPARE(fileBytes(WalletDatabase::databaseFilePath()), walletBytes);
 
     // An edit made after a sync replaces the value on purpose: nothing is
     // kept as conflicting, on either computer.
@@ -274,14 +268,14 @@ void TestSync::syncFileWithItsOwnPassword()
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Synced);
 
     become("laptop");
-    const QByteArray syncBytes = bytesOf(SyncFolder(m_folder).syncFilePath());
-    const QByteArray walletBytes = bytesOf(WalletDatabase::databaseFilePath());
+    const QByteArray syncBytes = fileBytes(SyncFolder(m_folder).syncFilePath());
+    const QByteArray walletBytes = fileBytes(WalletDatabase::databaseFilePath());
     // Cancelled, or three wrong answers: nothing changes.
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Cancelled);
     answers = QStringList{"wrong", "wrong again", "still wrong"};
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Failed);
-    QCOMPARE(bytesOf(SyncFolder(m_folder).syncFilePath()), syncBytes);
-    QCOMPARE(bytesOf(WalletDatabase::databaseFilePath()), walletBytes);
+    QCOMPARE(fileBytes(SyncFolder(m_folder).syncFilePath()), syncBytes);
+    QCOMPARE(fileBytes(WalletDatabase::databaseFilePath()), walletBytes);
 
     addEntry("Laptop only", "laptop");
     answers = QStringList{"wrong", OtherPassword};
@@ -320,7 +314,7 @@ void TestSync::conflictedCopiesAreMergedAndMovedAway()
     addEntry("From the conflicted copy", "copy");
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Synced);
     const QString syncFile = SyncFolder(m_folder).syncFilePath();
-    const QByteArray desktopBytes = bytesOf(syncFile);
+    const QByteArray desktopBytes = fileBytes(syncFile);
     become("laptop");
     QFile::remove(syncFile);
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Published);
@@ -336,7 +330,7 @@ void TestSync::conflictedCopiesAreMergedAndMovedAway()
     QVERIFY(!idNamed("From the conflicted copy").isEmpty());
     QVERIFY(!QFile::exists(QDir(m_folder).filePath(copyName)));
     QVERIFY(QFile::exists(QDir(m_root->filePath("backups")).filePath(copyName)));
-    QCOMPARE(bytesOf(broken), desktopBytes.left(desktopBytes.size() / 2));
+    QCOMPARE(fileBytes(broken), desktopBytes.left(desktopBytes.size() / 2));
 }
 
 void TestSync::badSyncFilesChangeNothing_data()
@@ -364,7 +358,7 @@ void TestSync::badSyncFilesChangeNothing()
     addEntry("PayPal", "first secret");
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Published);
     const QString syncFile = SyncFolder(m_folder).syncFilePath();
-    const QByteArray good = bytesOf(syncFile);
+    const QByteArray good = fileBytes(syncFile);
     if (damage == "half") {
         writeBytes(syncFile, good.left(good.size() / 2));
     } else if (damage == "text") {
@@ -396,14 +390,14 @@ void TestSync::badSyncFilesChangeNothing()
         QFile::remove(syncFile);
         QDir().mkpath(syncFile);
     }
-    const QByteArray syncBytes = bytesOf(syncFile);
-    const QByteArray walletBytes = bytesOf(WalletDatabase::databaseFilePath());
+    const QByteArray syncBytes = fileBytes(syncFile);
+    const QByteArray walletBytes = fileBytes(WalletDatabase::databaseFilePath());
     const Synchronizer::Result result = sync();
     QVERIFY(result.outcome == Synchronizer::Result::Outcome::Failed ||
             result.outcome == Synchronizer::Result::Outcome::Foreign);
     QVERIFY2(result.problem.contains(said), qPrintable(result.problem));
-    QCOMPARE(bytesOf(syncFile), syncBytes);
-    QCOMPARE(bytesOf(WalletDatabase::databaseFilePath()), walletBytes);
+    QCOMPARE(fileBytes(syncFile), syncBytes);
+    QCOMPARE(fileBytes(WalletDatabase::databaseFilePath()), walletBytes);
     // Nothing is left behind in either folder.
     QCOMPARE(QDir(WalletDatabase::dataFolderPath())
                  .entryList({".sync-work-*"}, QDir::Hidden | QDir::Files),
@@ -432,8 +426,8 @@ void TestSync::aFullDiskChangesNothing()
     for (int i = 0; i < 40; ++i)
         addEntry(QStringLiteral("Laptop %1").arg(i), QString(200, QChar('x')));
     const QString syncFile = SyncFolder(m_folder).syncFilePath();
-    const QByteArray syncBytes = bytesOf(syncFile);
-    const QByteArray walletBytes = bytesOf(WalletDatabase::databaseFilePath());
+    const QByteArray syncBytes = fileBytes(syncFile);
+    const QByteArray walletBytes = fileBytes(WalletDatabase::databaseFilePath());
     Synchronizer::Result result;
     {
         // No file may grow past the sync file's size: the merged copy,
@@ -443,8 +437,8 @@ void TestSync::aFullDiskChangesNothing()
     }
     QCOMPARE(result.outcome, Synchronizer::Result::Outcome::Failed);
     QVERIFY(!result.problem.isEmpty());
-    QCOMPARE(bytesOf(syncFile), syncBytes);
-    QCOMPARE(bytesOf(WalletDatabase::databaseFilePath()), walletBytes);
+    QCOMPARE(fileBytes(syncFile), syncBytes);
+    QCOMPARE(fileBytes(WalletDatabase::databaseFilePath()), walletBytes);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
              QStringList{SyncFolder::SyncFileName});
     // With room again, the next sync does it all.
@@ -473,11 +467,11 @@ void TestSync::staleTemporaryFilesAreRemoved()
 void TestSync::aVanishedFolderIsSaidAndTheNextSyncWorks()
 {
     QVERIFY(QDir(m_folder).removeRecursively());
-    const QByteArray walletBytes = bytesOf(WalletDatabase::databaseFilePath());
+    const QByteArray walletBytes = fileBytes(WalletDatabase::databaseFilePath());
     const Synchronizer::Result result = sync();
     QCOMPARE(result.outcome, Synchronizer::Result::Outcome::Failed);
     QVERIFY(result.problem.contains("is not there"));
-    QCOMPARE(bytesOf(WalletDatabase::databaseFilePath()), walletBytes);
+    QCOMPARE(fileBytes(WalletDatabase::databaseFilePath()), walletBytes);
     QVERIFY(!QFile::exists(m_folder));
     QDir().mkpath(m_folder);
     QCOMPARE(sync().outcome, Synchronizer::Result::Outcome::Published);

@@ -6,7 +6,6 @@
 #include "walletdatabase.h"
 #include "walletfile.h"
 
-#include <QCryptographicHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -43,14 +42,6 @@ const QString Password = QStringLiteral("correct horse battery");
 WalletDatabase* db()
 {
     return WalletDatabase::instance();
-}
-
-QByteArray digestOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 QString syncFile(const QString& folder)
@@ -108,22 +99,22 @@ void TestSyncDialog::aWriteIsSyncedAFewSecondsLater()
 {
     m_controller->setFolder(m_folder);
     QCOMPARE(m_controller->syncNow(false).outcome, Synchronizer::Result::Outcome::Published);
-    const QByteArray before = digestOf(syncFile(m_folder));
+    const QByteArray before = fileBytes(syncFile(m_folder));
     QSignalSpy finished(m_controller.get(), &SyncController::finished);
     QSignalSpy changed(m_controller.get(), &SyncController::walletChanged);
     db()->addItem({}, RootItemId, "Written later", "document", false);
     QVERIFY(finished.wait(15000));
-    QVERIFY(digestOf(syncFile(m_folder)) != before);
+    QVERIFY(fileBytes(syncFile(m_folder)) != before);
     // Only the folder's copy took anything: the views have nothing to follow.
     QCOMPARE(changed.count(), 0);
     // The sync's own write of the folder brings no other sync.
     QVERIFY(!finished.wait(4000));
 
     // A change made just before the lock is synced by the lock.
-    const QByteArray synced = digestOf(syncFile(m_folder));
+    const QByteArray synced = fileBytes(syncFile(m_folder));
     db()->addItem({}, RootItemId, "Written before the lock", "document", false);
     m_controller->locked();
-    QVERIFY(digestOf(syncFile(m_folder)) != synced);
+    QVERIFY(fileBytes(syncFile(m_folder)) != synced);
 }
 
 void TestSyncDialog::aConflictedCopyInTheFolderIsMergedWhenItAppears()

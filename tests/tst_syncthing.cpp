@@ -58,19 +58,13 @@ WalletDatabase* db()
     return WalletDatabase::instance();
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The wallet files of a folder, by name, with their bytes.
 QMap<QString, QByteArray> walletFiles(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
         if (name == SyncFolder::SyncFileName || SyncFolder::isConflictedCopy(name))
-            files.insert(name, bytesOf(QDir(folder).filePath(name)));
+            files.insert(name, fileBytes(QDir(folder).filePath(name)));
     return files;
 }
 

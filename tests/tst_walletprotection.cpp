@@ -22,12 +22,6 @@ WalletDatabase* db()
     return WalletDatabase::instance();
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The rows of one table of the independent script's vectors.
 QList<QList<QByteArray>> vectorRows(const QByteArray& table)
 {

@@ -209,10 +209,15 @@ QString SyncController::askPassword(const QString& why)
 
 void SyncController::watchFolder()
 {
+    // A folder that vanishes (a stick taken out) is no longer watched: it
+    // is watched again once it is back.
+    const QString path = folder();
+    const bool wanted = m_unlocked && !path.isEmpty() && QFileInfo(path).isDir();
+    if (m_watcher.directories() == (wanted ? QStringList{path} : QStringList()))
+        return;
     if (!m_watcher.directories().isEmpty())
         m_watcher.removePaths(m_watcher.directories());
-    const QString path = folder();
-    if (m_unlocked && !path.isEmpty() && QFileInfo(path).isDir())
+    if (wanted)
         m_watcher.addPath(path);
 }
 

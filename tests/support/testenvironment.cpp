@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -51,6 +52,12 @@ void freshWallet(const QString& password)
         qFatal("The test wallet could not be opened");
     if (!password.isEmpty())
         WalletDatabase::instance()->initialiseWallet(password);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 CipherRows cipherRowsOpenedBy(const QString& password)

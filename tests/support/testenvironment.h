@@ -32,6 +32,9 @@ struct CipherRows
 };
 CipherRows cipherRowsOpenedBy(const QString& password);
 
+// The whole content of the file at path, or nothing when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 // Runs sql on the wallet file through a plain connection of its own, as
 // another program would; it creates nothing else in the file.
 void runOnWalletFile(const QString& sql);
