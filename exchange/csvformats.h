@@ -3,8 +3,9 @@
 #include "csv.h"
 #include "importplan.h"
 
-// The CSV exports of KeePassXC and Bitwarden: which one a header names, and
-// their rows mapped to entries.
+// The CSV exports of password managers and browsers (KeePassXC, Bitwarden,
+// LastPass, 1Password, Firefox, Safari, and Chrome with the browsers built
+// on it): which one a header names, and their rows mapped to entries.
 class CsvFormats
 {
 public:
@@ -12,7 +13,12 @@ public:
     {
         Unknown,
         KeePassXC,
-        Bitwarden
+        Bitwarden,
+        LastPass,
+        Firefox,
+        OnePassword,
+        Safari,
+        Chrome
     };
 
     static Kind detect(const QStringList& header);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -71,6 +72,18 @@ public:
     // Why the whole file was refused; empty when it was read.
     QString refusal;
     QList<Entry> entries;
+    // A file attached to an entry, which a wallet cannot hold: the import
+    // offers to save it into a folder instead.
+    struct Attachment
+    {
+        QStringList folderPath;
+        QString entryTitle;
+        QString name;
+        QByteArray content;
+    };
+    QList<Attachment> attachments;
+    // What the file holds that will not come along, one sentence each.
+    QStringList leftOut;
     // Folders the file holds without any entry, each by its path.
     QList<QStringList> emptyFolders;
     // Lines that could not be read; while there are any, nothing is written.

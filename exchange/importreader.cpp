@@ -4,8 +4,13 @@
 #include "boundedfile.h"
 #include "csv.h"
 #include "csvformats.h"
+#include "kdbxheader.h"
+#include "kdbxreader.h"
+#include "keepassxml.h"
+#include "onepasswordpux.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextCodec>
 
 namespace {
@@ -34,9 +39,15 @@ bool isUtf8Text(const QByteArray& bytes)
 
 } // namespace
 
-ImportPlan ImportReader::readFile(const QString& path)
+bool ImportReader::needsCredentials(const QString& path)
 {
-    const BoundedFile::Result file = BoundedFile::read(path, MaxFileBytes);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && KdbxHeader::hasSignature(file.read(8));
+}
+
+ImportPlan ImportReader::readFile(const QString& path, const Credentials& credentials)
+{
+    const BoundedFile::Result file = BoundedFile::read(path, MaxArchiveBytes);
     switch (file.status) {
     case BoundedFile::Status::Read:
         break;
@@ -49,16 +60,23 @@ ImportPlan ImportReader::readFile(const QString& path)
         return refused(
             QCoreApplication::translate("", "The file cannot be read: %1").arg(file.error));
     }
-    return read(file.bytes);
+    return read(file.bytes, credentials);
 }
 
-ImportPlan ImportReader::read(const QByteArray& bytes)
+ImportPlan ImportReader::read(const QByteArray& bytes, const Credentials& credentials)
 {
+    if (KdbxHeader::hasSignature(bytes))
+        return KdbxReader::read(bytes, credentials.password, credentials.keyFile);
+    if (OnePasswordPux::looksLike(bytes))
+        return OnePasswordPux::read(bytes);
     if (bytes.size() > MaxFileBytes)
         return refused(tooLarge());
     if (!isUtf8Text(bytes))
         return refused(QCoreApplication::translate(
-            "", "This is not a CSV or JSON export of a password manager: it is not text."));
+            "", "This is not an export of a password manager: it is not text, a KeePass database "
+                "or a 1Password archive."));
+    if (KeePassXml::looksLike(bytes))
+        return KeePassXml::read(bytes, QCoreApplication::translate("", "KeePass 2 XML"));
     const QByteArray start = bytes.left(64).trimmed();
     if (start.startsWith('{') || start.startsWith('['))
         return BitwardenJson::read(bytes);
@@ -77,7 +95,8 @@ ImportPlan ImportReader::readCsv(const QByteArray& bytes)
         CsvFormats::detect(table.records.isEmpty() ? QStringList() : table.records.first().fields);
     if (kind == CsvFormats::Kind::Unknown)
         return refused(QCoreApplication::translate(
-            "", "This is not a KeePassXC or Bitwarden export: its first line does not name their "
-                "columns, and it is not JSON."));
+            "", "This is not an export Kelvaron knows: its first line does not name the columns "
+                "of a password manager's or a browser's CSV, and it is not JSON, XML or a "
+                "KeePass database."));
     return CsvFormats::map(kind, table);
 }

@@ -6,6 +6,7 @@
 #include "hostileimports.h"
 #include "importeddate.h"
 #include "importreader.h"
+#include "importsummary.h"
 #include "importwriter.h"
 #include "keepassxcexport.h"
 #include "modaldriver.h"
@@ -42,16 +43,6 @@ WalletDatabase* db()
 QString fixture(const QString& name)
 {
     return QStringLiteral(KELVARON_TEST_DATA "/import/") + name;
-}
-
-// One entry as "folder/path|title|icon|CODE=value; *Custom label=value".
-QString summary(const ImportPlan::Entry& entry)
-{
-    QStringList fields;
-    for (const ImportPlan::Field& field : entry.fields)
-        fields.append((field.code.isEmpty() ? "*" + field.label : field.code) + "=" + field.value);
-    return entry.folderPath.join('/') + "|" + entry.title + "|" + entry.icon + "|" +
-           fields.join("; ");
 }
 
 // Every item below folderId as "path|label=value; ..." with its fields
@@ -243,7 +234,7 @@ void TestExchange::fixtures()
     QCOMPARE(plan.folderTree().folders.size(), folders);
     QStringList read;
     for (const ImportPlan::Entry& entry : plan.entries)
-        read.append(summary(entry));
+        read.append(importSummary(entry));
     QCOMPARE(read, entries);
     QStringList reported;
     for (const ImportPlan::Problem& problem : plan.problems)
@@ -373,7 +364,7 @@ void TestExchange::oversizedFilesAreRefusedUnread_data()
     QTest::newRow("not text") << "binary.dat"
                               << "it is not text";
     QTest::newRow("text, not an export") << "not_an_export.txt"
-                                         << "not a KeePassXC or Bitwarden export";
+                                         << "not an export Kelvaron knows";
     QTest::newRow("encrypted Bitwarden JSON") << "encrypted.json"
                                               << "is encrypted";
     QTest::newRow("broken JSON") << "json"

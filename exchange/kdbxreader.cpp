@@ -1,0 +1,207 @@
+#include "kdbxreader.h"
+
+#include "importreader.h"
+#include "kdbxblocks.h"
+#include "kdbxcipher.h"
+#include "kdbxheader.h"
+#include "kdbxinnerstream.h"
+#include "kdbxkey.h"
+#include "keepassxml.h"
+#include "lereader.h"
+
+#include <openssl/crypto.h>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <zlib.h>
+
+namespace {
+
+ImportPlan refused(const QString& why)
+{
+    ImportPlan plan;
+    plan.refusal = why;
+    return plan;
+}
+
+QString damaged()
+{
+    return QCoreApplication::translate(
+        "", "The database is damaged: its content cannot be deciphered or unpacked.");
+}
+
+QByteArray sha256(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Wipes the key bytes it holds when it goes.
+struct Keys
+{
+    QByteArray transformed;
+    QByteArray cipher;
+    QByteArray hmac;
+    ~Keys()
+    {
+        for (QByteArray* key : {&transformed, &cipher, &hmac})
+            OPENSSL_cleanse(key->data(), size_t(key->size()));
+    }
+};
+
+// Unpacks gzip data, refusing more than the reader's bound, so that a small
+// crafted file cannot fill the memory.
+bool gunzip(const QByteArray& bytes, QByteArray* out, QString* error)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    out->clear();
+    int status = Z_OK;
+    constexpr int Chunk = 1 << 20;
+    while (status == Z_OK) {
+        if (out->size() + Chunk > ImportReader::MaxDecompressedBytes) {
+            *error = QCoreApplication::translate(
+                         "", "The database unpacks to more than %1 MiB, more than a database of "
+                             "passwords can be; it was not read.")
+                         .arg(ImportReader::MaxDecompressedBytes >> 20);
+            break;
+        }
+        const int at = out->size();
+        out->resize(at + Chunk);
+        stream.next_out = reinterpret_cast<Bytef*>(out->data() + at);
+        stream.avail_out = Chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out->resize(at + Chunk - int(stream.avail_out));
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END && error->isEmpty())
+        *error = damaged();
+    return error->isEmpty();
+}
+
+// KDBX 4's inner header: the inner stream and the attachment pool; the
+// document follows at *offset.
+bool readInnerHeader(const QByteArray& bytes, quint32* streamId, QByteArray* streamKey,
+                     QList<QByteArray>* binaries, int* offset)
+{
+    LeReader reader(bytes);
+    for (;;) {
+        quint8 id = 0;
+        quint32 length = 0;
+        QByteArray data;
+        if (!reader.u8(&id) || !reader.u32(&length) || !reader.take(length, &data))
+            return false;
+        if (id == 0)
+            break;
+        if (id == 1 && data.size() == 4)
+            *streamId = quint32(quint8(data[0])) | quint32(quint8(data[1])) << 8 |
+                        quint32(quint8(data[2])) << 16 | quint32(quint8(data[3])) << 24;
+        else if (id == 2)
+            *streamKey = data;
+        else if (id == 3 && !data.isEmpty())
+            binaries->append(data.mid(1));
+    }
+    *offset = reader.position();
+    return true;
+}
+
+QString formatName(const KdbxHeader& header)
+{
+    return QCoreApplication::translate("", "KeePass database (KDBX %1.%2)")
+        .arg(header.major)
+        .arg(header.minor);
+}
+
+ImportPlan readDocument(const KdbxHeader& header, const QByteArray& plain)
+{
+    QString error;
+    QByteArray unpacked;
+    if (header.gzip && !gunzip(plain, &unpacked, &error))
+        return refused(error);
+    const QByteArray& content = header.gzip ? unpacked : plain;
+    if (header.major == 3) {
+        KdbxInnerStream stream(header.innerStreamId, header.protectedStreamKey);
+        return KeePassXml::read(content, formatName(header), &stream);
+    }
+    quint32 streamId = 0;
+    QByteArray streamKey;
+    QList<QByteArray> binaries;
+    int offset = 0;
+    if (!readInnerHeader(content, &streamId, &streamKey, &binaries, &offset))
+        return refused(damaged());
+    KdbxInnerStream stream(streamId, streamKey);
+    OPENSSL_cleanse(streamKey.data(), size_t(streamKey.size()));
+    return KeePassXml::read(
+        QByteArray::fromRawData(content.constData() + offset, content.size() - offset),
+        formatName(header), &stream, binaries);
+}
+
+ImportPlan readVersion4(const KdbxHeader& header, const QByteArray& bytes, const Keys& keys)
+{
+    LeReader reader(bytes, header.bytes.size());
+    QByteArray hash;
+    QByteArray mac;
+    if (!reader.take(32, &hash) || !reader.take(32, &mac) || hash != sha256(header.bytes))
+        return refused(QCoreApplication::translate(
+            "", "The database's header is damaged: it does not match its checksum."));
+    const QByteArray expected = QMessageAuthenticationCode::hash(
+        header.bytes, KdbxBlocks::blockKey(~quint64(0), keys.hmac), QCryptographicHash::Sha256);
+    if (expected != mac)
+        return refused(KdbxReader::wrongKey());
+    KdbxBlocks::Result blocks = KdbxBlocks::readHmac(bytes, reader.position(), keys.hmac);
+    if (!blocks.error.isEmpty())
+        return refused(blocks.error);
+    QByteArray plain;
+    if (!KdbxCipher::decrypt(header.cipher, keys.cipher, header.iv, blocks.data, &plain))
+        return refused(damaged());
+    blocks.data.clear();
+    return readDocument(header, plain);
+}
+
+ImportPlan readVersion3(const KdbxHeader& header, const QByteArray& bytes, const Keys& keys)
+{
+    QByteArray plain;
+    const QByteArray payload = bytes.mid(header.bytes.size());
+    if (!KdbxCipher::decrypt(header.cipher, keys.cipher, header.iv, payload, &plain) ||
+        !plain.startsWith(header.streamStartBytes))
+        return refused(KdbxReader::wrongKey());
+    KdbxBlocks::Result blocks = KdbxBlocks::readHashed(plain, header.streamStartBytes.size());
+    if (!blocks.error.isEmpty())
+        return refused(blocks.error);
+    plain.clear();
+    return readDocument(header, blocks.data);
+}
+
+} // namespace
+
+QString KdbxReader::wrongKey()
+{
+    return QCoreApplication::translate(
+        "", "The password or the key file is wrong: the database cannot be opened with them.");
+}
+
+ImportPlan KdbxReader::read(const QByteArray& bytes, const QString& password,
+                            const QByteArray& keyFile)
+{
+    const KdbxHeader header = KdbxHeader::parse(bytes);
+    if (!header.error.isEmpty())
+        return refused(header.error);
+    QString error;
+    QByteArray fileKey = keyFile.isNull() ? QByteArray() : KdbxKey::keyFileKey(keyFile, &error);
+    if (!error.isEmpty())
+        return refused(error);
+    QByteArray composite = KdbxKey::composite(password, fileKey);
+    OPENSSL_cleanse(fileKey.data(), size_t(fileKey.size()));
+    Keys keys;
+    keys.transformed = KdbxKey::transform(composite, header.kdf, &error);
+    OPENSSL_cleanse(composite.data(), size_t(composite.size()));
+    if (keys.transformed.isEmpty())
+        return refused(error);
+    keys.cipher = sha256(header.masterSeed + keys.transformed);
+    keys.hmac = QCryptographicHash::hash(header.masterSeed + keys.transformed + '\x01',
+                                         QCryptographicHash::Sha512);
+    return header.major == 4 ? readVersion4(header, bytes, keys)
+                             : readVersion3(header, bytes, keys);
+}

@@ -1,0 +1,471 @@
+#include "keepassxml.h"
+
+#include "base32.h"
+#include "entrybuilder.h"
+#include "importreader.h"
+#include "kdbxinnerstream.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+#include <zlib.h>
+
+namespace {
+
+// One string of an entry, as the file holds it.
+struct EntryString
+{
+    QString key;
+    QString value;
+    bool protect = false;
+};
+
+struct EntryData
+{
+    int line = 0;
+    QString tags;
+    QDateTime created;
+    QDateTime modified;
+    QDateTime expiry;
+    bool expires = false;
+    QList<EntryString> strings;
+    QList<QPair<QString, QByteArray>> binaries;
+    QList<EntryData> history;
+
+    QString string(const QString& key) const
+    {
+        for (const EntryString& string : strings)
+            if (string.key == key)
+                return string.value;
+        return {};
+    }
+};
+
+const QStringList StandardKeys = {"Title", "UserName", "Password", "URL", "Notes"};
+
+// A time as KDBX 4 writes it (Base64 of an i64 count of seconds since
+// 0001-01-01) or as KDBX 3.1 and exports do (ISO 8601).
+QDateTime timeOf(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    if (time.isValid())
+        return time.toUTC();
+    const QByteArray bytes = QByteArray::fromBase64(text.trimmed().toLatin1());
+    if (bytes.size() != 8)
+        return {};
+    const qint64 seconds = qFromLittleEndian<qint64>(bytes.constData());
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds);
+}
+
+bool isTrue(const QString& text)
+{
+    return text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// Gunzips a compressed attachment, bounded by the reader's largest file.
+QByteArray gunzip(const QByteArray& bytes)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return {};
+    QByteArray out;
+    char buffer[65536];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    int status = Z_OK;
+    while (status == Z_OK && out.size() < ImportReader::MaxDecompressedBytes) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, int(sizeof buffer - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+// The one-time-password key an entry's TimeOtp-* strings (KeePass 2.47 on)
+// describe, as a key URI.
+QString timeOtpUri(const EntryData& entry)
+{
+    QByteArray secret;
+    if (!entry.string("TimeOtp-Secret").isEmpty())
+        secret = entry.string("TimeOtp-Secret").toUtf8();
+    else if (!entry.string("TimeOtp-Secret-Hex").isEmpty())
+        secret = QByteArray::fromHex(entry.string("TimeOtp-Secret-Hex").toLatin1());
+    else if (!entry.string("TimeOtp-Secret-Base64").isEmpty())
+        secret = QByteArray::fromBase64(entry.string("TimeOtp-Secret-Base64").toLatin1());
+    QString base32 = entry.string("TimeOtp-Secret-Base32").remove(QLatin1Char(' '));
+    if (base32.isEmpty() && !secret.isEmpty())
+        base32 = Base32::encode(secret);
+    if (base32.isEmpty())
+        return {};
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("secret"), base32);
+    const QString length = entry.string("TimeOtp-Length");
+    const QString period = entry.string("TimeOtp-Period");
+    const QString algorithm = entry.string("TimeOtp-Algorithm");
+    if (!length.isEmpty())
+        query.addQueryItem(QStringLiteral("digits"), length);
+    if (!period.isEmpty())
+        query.addQueryItem(QStringLiteral("period"), period);
+    if (!algorithm.isEmpty())
+        query.addQueryItem(
+            QStringLiteral("algorithm"),
+            algorithm.toUpper().remove(QLatin1Char('-')).remove(QLatin1String("HMAC")));
+    return QStringLiteral("otpauth://totp/?") + query.toString(QUrl::FullyEncoded);
+}
+
+// Tags are a set, which producers write joined by ";" or "," in any order.
+QString tagsOf(const QString& text)
+{
+    QStringList tags;
+    for (const QString& tag : text.split(QRegularExpression(QStringLiteral("[;,]"))))
+        if (!tag.trimmed().isEmpty() && !tags.contains(tag.trimmed()))
+            tags.append(tag.trimmed());
+    tags.sort();
+    return tags.join(QStringLiteral(", "));
+}
+
+bool isOtpKey(const QString& key)
+{
+    return key == QLatin1String("otp") || key == QLatin1String("TOTP Seed") ||
+           key.startsWith(QLatin1String("TimeOtp-"));
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray& xml, KdbxInnerStream* stream, const QList<QByteArray>& binaries,
+           ImportPlan* plan)
+        : m_xml(xml), m_stream(stream), m_binaries(binaries), m_plan(plan)
+    {
+    }
+
+    void read()
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("KeePassFile")) {
+            refuse(QCoreApplication::translate("", "This is not a KeePass database's document."));
+            return;
+        }
+        while (ok() && m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("Meta"))
+                readMeta();
+            else if (m_xml.name() == QLatin1String("Root"))
+                readRoot();
+            else
+                m_xml.skipCurrentElement();
+        }
+        if (m_xml.hasError() && m_plan->refusal.isEmpty())
+            refuse(
+                QCoreApplication::translate("", "The database's document is damaged at line %1: %2")
+                    .arg(m_xml.lineNumber())
+                    .arg(m_xml.errorString()));
+        summarise();
+    }
+
+private:
+    bool ok() const { return m_plan->refusal.isEmpty() && !m_xml.hasError(); }
+
+    void refuse(const QString& why)
+    {
+        if (m_plan->refusal.isEmpty())
+            m_plan->refusal = why;
+        m_xml.raiseError(why);
+    }
+
+    // A value's text, unprotected when it says it is protected.
+    QString valueText()
+    {
+        const bool protect =
+            isTrue(m_xml.attributes().value(QLatin1String("Protected")).toString());
+        const QString text = m_xml.readElementText();
+        if (!protect || !m_stream)
+            return text;
+        QByteArray plain = m_stream->unprotect(QByteArray::fromBase64(text.toLatin1()));
+        const QString value = QString::fromUtf8(plain);
+        plain.fill('\0');
+        return value;
+    }
+
+    void readMeta()
+    {
+        while (ok() && m_xml.readNextStartElement()) {
+            const QStringRef name = m_xml.name();
+            if (name == QLatin1String("RecycleBinUUID"))
+                m_recycleBin = m_xml.readElementText().trimmed();
+            else if (name == QLatin1String("RecycleBinEnabled"))
+                m_recycleBinEnabled = isTrue(m_xml.readElementText());
+            else if (name == QLatin1String("Binaries"))
+                readMetaBinaries();
+            else
+                m_xml.skipCurrentElement();
+        }
+    }
+
+    // KDBX 3.1's attachment pool: Base64, gzip-compressed when it says so.
+    void readMetaBinaries()
+    {
+        while (ok() && m_xml.readNextStartElement()) {
+            const bool compressed =
+                isTrue(m_xml.attributes().value(QLatin1String("Compressed")).toString());
+            const int id = m_xml.attributes().value(QLatin1String("ID")).toInt();
+            const QString text = valueText();
+            QByteArray content = QByteArray::fromBase64(text.toLatin1());
+            if (compressed)
+                content = gunzip(content);
+            if (id >= 0 && id < ImportReader::MaxRows) {
+                while (m_binaries.size() <= id)
+                    m_binaries.append(QByteArray());
+                m_binaries[id] = content;
+            }
+        }
+    }
+
+    void readRoot()
+    {
+        while (ok() && m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("Group"))
+                readGroup({}, true, false);
+            else
+                m_xml.skipCurrentElement();
+        }
+    }
+
+    // A group below path; the root group's own name is not a folder.
+    void readGroup(const QStringList& path, bool root, bool deleted)
+    {
+        if (path.size() >= MaxNesting) {
+            refuse(QCoreApplication::translate(
+                       "", "The database's groups are nested more than %1 levels deep.")
+                       .arg(MaxNesting));
+            return;
+        }
+        QStringList own = path;
+        bool named = root;
+        bool hasEntries = false;
+        const int line = int(m_xml.lineNumber());
+        while (ok() && m_xml.readNextStartElement()) {
+            const QStringRef name = m_xml.name();
+            if (name == QLatin1String("UUID")) {
+                const QString uuid = m_xml.readElementText().trimmed();
+                if (m_recycleBinEnabled && !uuid.isEmpty() && uuid == m_recycleBin)
+                    deleted = true;
+            } else if (name == QLatin1String("Name") && !named) {
+                own.append(m_xml.readElementText());
+                named = true;
+            } else if (name == QLatin1String("Group")) {
+                hasEntries = true;
+                readGroup(own, false, deleted);
+            } else if (name == QLatin1String("Entry")) {
+                hasEntries = true;
+                takeEntry(own, readEntry(0), deleted);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        if (!hasEntries && !deleted && !own.isEmpty())
+            m_plan->addFolder(line, own);
+    }
+
+    EntryData readEntry(int depth)
+    {
+        EntryData entry;
+        entry.line = int(m_xml.lineNumber());
+        while (ok() && m_xml.readNextStartElement()) {
+            const QStringRef name = m_xml.name();
+            if (name == QLatin1String("Tags"))
+                entry.tags = m_xml.readElementText();
+            else if (name == QLatin1String("Times"))
+                readTimes(&entry);
+            else if (name == QLatin1String("String"))
+                entry.strings.append(readString());
+            else if (name == QLatin1String("Binary"))
+                readBinary(&entry);
+            else if (name == QLatin1String("History") && depth == 0)
+                readHistory(&entry);
+            else
+                m_xml.skipCurrentElement();
+        }
+        return entry;
+    }
+
+    void readTimes(EntryData* entry)
+    {
+        while (ok() && m_xml.readNextStartElement()) {
+            const QStringRef name = m_xml.name();
+            if (name == QLatin1String("CreationTime"))
+                entry->created = timeOf(m_xml.readElementText());
+            else if (name == QLatin1String("LastModificationTime"))
+                entry->modified = timeOf(m_xml.readElementText());
+            else if (name == QLatin1String("ExpiryTime"))
+                entry->expiry = timeOf(m_xml.readElementText());
+            else if (name == QLatin1String("Expires"))
+                entry->expires = isTrue(m_xml.readElementText());
+            else
+                m_xml.skipCurrentElement();
+        }
+    }
+
+    EntryString readString()
+    {
+        EntryString string;
+        while (ok() && m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("Key")) {
+                string.key = m_xml.readElementText();
+            } else if (m_xml.name() == QLatin1String("Value")) {
+                string.protect =
+                    isTrue(m_xml.attributes().value(QLatin1String("Protected")).toString()) ||
+                    isTrue(m_xml.attributes().value(QLatin1String("ProtectInMemory")).toString());
+                string.value = valueText();
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        return string;
+    }
+
+    void readBinary(EntryData* entry)
+    {
+        QString key;
+        QByteArray content;
+        while (ok() && m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("Key")) {
+                key = m_xml.readElementText();
+            } else if (m_xml.name() == QLatin1String("Value")) {
+                const QStringRef ref = m_xml.attributes().value(QLatin1String("Ref"));
+                if (!ref.isEmpty()) {
+                    content = m_binaries.value(ref.toInt());
+                    m_xml.skipCurrentElement();
+                } else {
+                    content = QByteArray::fromBase64(valueText().toLatin1());
+                }
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        entry->binaries.append({key, content});
+    }
+
+    void readHistory(EntryData* entry)
+    {
+        while (ok() && m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("Entry"))
+                entry->history.append(readEntry(1));
+            else
+                m_xml.skipCurrentElement();
+        }
+    }
+
+    void takeEntry(const QStringList& path, const EntryData& entry, bool deleted)
+    {
+        if (deleted) {
+            ++m_deleted;
+            return;
+        }
+        if (m_plan->entries.size() >= ImportReader::MaxRows) {
+            refuse(QCoreApplication::translate(
+                       "", "The database holds more than %1 entries; Kelvaron imports at most "
+                           "that many at once.")
+                       .arg(ImportReader::MaxRows));
+            return;
+        }
+        const QString title = entry.string("Title");
+        EntryBuilder builder(entry.line, path, title);
+        builder.add("USER", entry.string("UserName"));
+        builder.add("PASS", entry.string("Password"));
+        builder.add("LINK", entry.string("URL"));
+        builder.add("NOTE", entry.string("Notes"));
+        bool otpTaken = false;
+        for (const EntryString& string : entry.strings) {
+            if (StandardKeys.contains(string.key))
+                continue;
+            if (isOtpKey(string.key)) {
+                if (!otpTaken)
+                    builder.add("TOTP", string.key.startsWith(QLatin1String("TimeOtp-"))
+                                            ? timeOtpUri(entry)
+                                            : string.value);
+                otpTaken = true;
+                continue;
+            }
+            if (string.key == QLatin1String("TOTP Settings"))
+                continue;
+            builder.addNamed(string.key, string.value, string.protect);
+        }
+        builder.add("OLDP", previousPassword(entry));
+        if (entry.expires && entry.expiry.isValid())
+            builder.add("EXPD", entry.expiry.toString(QStringLiteral("yyyy-MM-dd")));
+        builder.addNamed(QCoreApplication::translate("", "Tags"), tagsOf(entry.tags));
+        ImportPlan::Entry taken = builder.take();
+        taken.created = entry.created;
+        taken.modified = entry.modified;
+        for (const auto& binary : entry.binaries)
+            m_plan->attachments.append({path, taken.title, binary.first, binary.second});
+        m_plan->add(taken);
+    }
+
+    // The password the entry held last before its present one.
+    static QString previousPassword(const EntryData& entry)
+    {
+        const QString current = entry.string("Password");
+        QString previous;
+        QDateTime when;
+        for (const EntryData& old : entry.history) {
+            const QString password = old.string("Password");
+            if (password.isEmpty() || password == current)
+                continue;
+            if (previous.isEmpty() || !when.isValid() || old.modified >= when) {
+                previous = password;
+                when = old.modified;
+            }
+        }
+        return previous;
+    }
+
+    void summarise()
+    {
+        if (m_deleted > 0)
+            m_plan->leftOut.append(
+                QCoreApplication::translate(
+                    "", "%1 entries in the recycle bin are deleted ones and are left out.")
+                    .arg(m_deleted));
+        if (!m_plan->attachments.isEmpty())
+            m_plan->leftOut.append(
+                QCoreApplication::translate(
+                    "", "%1 attachments cannot be kept in a wallet; Kelvaron offers to save them "
+                        "into a folder of your choice.")
+                    .arg(m_plan->attachments.size()));
+    }
+
+    static constexpr int MaxNesting = KeePassXml::MaxDepth;
+
+    QXmlStreamReader m_xml;
+    KdbxInnerStream* m_stream;
+    QList<QByteArray> m_binaries;
+    ImportPlan* m_plan;
+    QString m_recycleBin;
+    bool m_recycleBinEnabled = true;
+    int m_deleted = 0;
+};
+
+} // namespace
+
+ImportPlan KeePassXml::read(const QByteArray& xml, const QString& format, KdbxInnerStream* stream,
+                            const QList<QByteArray>& binaries)
+{
+    ImportPlan plan;
+    plan.format = format;
+    Reader(xml, stream, binaries, &plan).read();
+    if (!plan.refusal.isEmpty()) {
+        plan.entries.clear();
+        plan.attachments.clear();
+    }
+    return plan;
+}
+
+bool KeePassXml::looksLike(const QByteArray& bytes)
+{
+    const QByteArray start = bytes.left(512);
+    return start.contains("<KeePassFile");
+}

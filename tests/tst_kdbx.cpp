@@ -1,0 +1,261 @@
+#include "importreader.h"
+#include "importsummary.h"
+#include "kdbxreader.h"
+#include "keepassxml.h"
+#include "testenvironment.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Password = QStringLiteral("correct horse");
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(KELVARON_TEST_DATA "/kdbx/") + name;
+}
+
+ImportReader::Credentials credentials(const QString& password, const QString& keyFile)
+{
+    return {password, keyFile.isEmpty() ? QByteArray() : fileBytes(fixture(keyFile))};
+}
+
+// Every entry's summary, its fields in a fixed order: producers order an
+// entry's own strings as they like.
+QStringList summaries(const ImportPlan& plan)
+{
+    QStringList all;
+    for (ImportPlan::Entry entry : plan.entries) {
+        std::sort(entry.fields.begin(), entry.fields.end(),
+                  [](const ImportPlan::Field& a, const ImportPlan::Field& b) {
+                      return std::tie(a.code, a.label, a.value) <
+                             std::tie(b.code, b.label, b.value);
+                  });
+        all.append(importSummary(entry));
+    }
+    all.sort();
+    return all;
+}
+
+// What keepassxc-cli reads from the same file, exported as XML and read by
+// the XML path, which shares no code with the decryption.
+ImportPlan keepassxcExport(const QString& file, const QString& keyFile)
+{
+    QProcess cli;
+    QStringList arguments{"export", "-q", "-f", "xml"};
+    if (!keyFile.isEmpty())
+        arguments << "-k" << fixture(keyFile);
+    cli.start(QStringLiteral("keepassxc-cli"), arguments << fixture(file));
+    cli.write((Password + "\n").toUtf8());
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
+        return {};
+    return KeePassXml::read(cli.readAllStandardOutput(), QStringLiteral("export"));
+}
+
+const ImportPlan::Entry* entryNamed(const ImportPlan& plan, const QString& title)
+{
+    for (const ImportPlan::Entry& entry : plan.entries)
+        if (entry.title == title)
+            return &entry;
+    return nullptr;
+}
+
+QString fieldValue(const ImportPlan::Entry& entry, const QString& codeOrLabel)
+{
+    for (const ImportPlan::Field& field : entry.fields)
+        if (field.code == codeOrLabel || (field.code.isEmpty() && field.label == codeOrLabel))
+            return field.value;
+    return QStringLiteral("(none)");
+}
+
+QByteArray flipped(const QByteArray& bytes, int at)
+{
+    QByteArray changed = bytes;
+    changed[at < 0 ? changed.size() + at : at] =
+        char(changed[at < 0 ? changed.size() + at : at] ^ 0x01);
+    return changed;
+}
+
+} // namespace
+
+class TestKdbx : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("keepassxc-cli")).isEmpty())
+            QFAIL("keepassxc-cli (Debian's keepassxc) is needed: tools/install-deps.sh --tests");
+    }
+
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("keyFile");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("recycleBin");
+        QTest::addColumn<int>("attachments");
+        QTest::newRow("KeePassXC, KDBX 3.1, AES-KDF") << "keepassxc_kdbx3.kdbx"
+                                                      << ""
+                                                      << "KDBX 3.1" << true << 1;
+        QTest::newRow("KeePassXC, key file 2.0") << "keepassxc_kdbx3_keyx.kdbx"
+                                                 << "keepassxc.keyx"
+                                                 << "KDBX 3.1" << true << 0;
+        QTest::newRow("pykeepass, KDBX 4, Argon2d") << "pykeepass_argon2d.kdbx"
+                                                    << ""
+                                                    << "KDBX 4.0" << false << 1;
+        QTest::newRow("pykeepass, key file XML 1.0") << "pykeepass_argon2d_xml10.kdbx"
+                                                     << "key_xml10.key"
+                                                     << "KDBX 4.0" << false << 1;
+        QTest::newRow("pykeepass, 32-byte key file") << "pykeepass_argon2d_raw32.kdbx"
+                                                     << "key_raw32.key"
+                                                     << "KDBX 4.0" << false << 1;
+        QTest::newRow("pykeepass, any file as key") << "pykeepass_argon2d_anykey.kdbx"
+                                                    << "key_any.key"
+                                                    << "KDBX 4.0" << false << 1;
+        QTest::newRow("pykeepass, KDBX 3.1, hex key file") << "pykeepass_kdbx3_hexkey.kdbx"
+                                                           << "key_hex64.key"
+                                                           << "KDBX 3.1" << true << 1;
+        QTest::newRow("ChaCha20, Argon2id") << "own_chacha20_argon2id.kdbx"
+                                            << ""
+                                            << "KDBX 4.1" << true << 1;
+        QTest::newRow("Twofish, AES-KDF") << "own_twofish_aeskdf.kdbx"
+                                          << ""
+                                          << "KDBX 4.1" << true << 1;
+    }
+
+    // Every fixture reads to the tree keepassxc-cli exports of it, and to
+    // the names and values source.xml gave it.
+    void fixtures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, keyFile);
+        QFETCH(QString, format);
+        QFETCH(bool, recycleBin);
+        QFETCH(int, attachments);
+        const ImportPlan plan =
+            ImportReader::readFile(fixture(file), credentials(Password, keyFile));
+        QVERIFY2(plan.refusal.isEmpty(), qPrintable(plan.refusal));
+        QVERIFY(plan.canBeWritten());
+        QVERIFY2(plan.format.contains(format), qPrintable(plan.format));
+        const ImportPlan exported = keepassxcExport(file, keyFile);
+        QVERIFY(!exported.entries.isEmpty());
+        QCOMPARE(summaries(plan), summaries(exported));
+        QCOMPARE(plan.emptyFolders, exported.emptyFolders);
+
+        QCOMPARE(plan.entries.size(), 3);
+        const ImportPlan::Entry* deploy = entryNamed(plan, "Deploy key");
+        QVERIFY(deploy);
+        QCOMPARE(deploy->folderPath, QStringList({"Work", "Servers", "Production"}));
+        QCOMPARE(fieldValue(*deploy, "USER"), QStringLiteral("deploy"));
+        QCOMPARE(fieldValue(*deploy, "PASS"), QStringLiteral("p@ss \"quoted\" <&> ,;"));
+        QCOMPARE(fieldValue(*deploy, "LINK"), QStringLiteral("https://deploy.example.com/login"));
+        QCOMPARE(fieldValue(*deploy, "NOTE"),
+                 QStringLiteral("First line\nsecond line, with a comma"));
+        QCOMPARE(fieldValue(*deploy, "Port"), QStringLiteral("2222"));
+        QCOMPARE(fieldValue(*deploy, "API secret"), QStringLiteral("s3cr3t-ключ"));
+        QCOMPARE(
+            fieldValue(*deploy, "TOTP"),
+            QStringLiteral("otpauth://totp/Example:alice?secret=JBSWY3DPEHPK3PXP&issuer=Example"));
+        QCOMPARE(fieldValue(*deploy, "OLDP"), QStringLiteral("older-pass"));
+        QCOMPARE(fieldValue(*deploy, "EXPD"), QStringLiteral("2030-05-17"));
+        QCOMPARE(fieldValue(*deploy, "Tags"), QStringLiteral("deploy, ops"));
+        const ImportPlan::Entry* mail = entryNamed(plan, "Почта üé");
+        QVERIFY(mail);
+        QCOMPARE(mail->folderPath, QStringList({"Work"}));
+        QCOMPARE(fieldValue(*mail, "USER"), QStringLiteral("юлия@example.org"));
+        QCOMPARE(fieldValue(*mail, "PASS"), QStringLiteral("пароль-ü"));
+        const ImportPlan::Entry* bank = entryNamed(plan, "Bank");
+        QVERIFY(bank);
+        QCOMPARE(bank->folderPath, QStringList());
+        QCOMPARE(fieldValue(*bank, "PASS"), QStringLiteral("(none)"));
+        QCOMPARE(plan.emptyFolders, QList<QStringList>({{"Empty folder"}}));
+        QVERIFY(!entryNamed(plan, "Deleted thing"));
+        QCOMPARE(plan.leftOut.join(" ").contains("recycle bin"), recycleBin);
+
+        QCOMPARE(plan.attachments.size(), attachments);
+        if (attachments > 0) {
+            QCOMPARE(plan.attachments[0].entryTitle, QStringLiteral("Почта üé"));
+            QCOMPARE(plan.attachments[0].name, QStringLiteral("scan.bin"));
+            QCOMPARE(plan.attachments[0].content, fileBytes(fixture("attachment.bin")));
+        }
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("keyFile");
+        QTest::addColumn<int>("flip"); // a byte to change; 0 for none, negative from the end
+        QTest::addColumn<QString>("message");
+        const QString wrongKey = KdbxReader::wrongKey();
+        QTest::newRow("KDBX 4, wrong password") << "pykeepass_argon2d.kdbx"
+                                                << "wrong horse"
+                                                << "" << 0 << wrongKey;
+        QTest::newRow("KDBX 4, wrong key file")
+            << "pykeepass_argon2d_xml10.kdbx" << Password << "key_raw32.key" << 0 << wrongKey;
+        QTest::newRow("KDBX 4, key file missing")
+            << "pykeepass_argon2d_raw32.kdbx" << Password << "" << 0 << wrongKey;
+        QTest::newRow("KDBX 3.1, wrong password") << "keepassxc_kdbx3.kdbx"
+                                                  << "wrong horse"
+                                                  << "" << 0 << wrongKey;
+        QTest::newRow("KDBX 3.1, wrong key file")
+            << "keepassxc_kdbx3_keyx.kdbx" << Password << "key_hex64.key" << 0 << wrongKey;
+        QTest::newRow("header byte") << "own_twofish_aeskdf.kdbx" << Password << "" << 40
+                                     << "header is damaged: it does not match its checksum";
+        QTest::newRow("block byte") << "own_twofish_aeskdf.kdbx" << Password << "" << -100
+                                    << "block 0 does not match its check";
+        QTest::newRow("block HMAC byte") << "own_chacha20_argon2id.kdbx" << Password << "" << -5
+                                         << "block 1 does not match its check";
+        QTest::newRow("KDBX 3.1 block byte")
+            << "keepassxc_kdbx3.kdbx" << Password << "" << -40 << "does not match its check";
+    }
+
+    // Each fault is refused with its own message, and nothing is read.
+    void refusals()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, password);
+        QFETCH(QString, keyFile);
+        QFETCH(int, flip);
+        QFETCH(QString, message);
+        QByteArray bytes = fileBytes(fixture(file));
+        if (flip != 0)
+            bytes = flipped(bytes, flip);
+        const ImportPlan plan = ImportReader::read(bytes, credentials(password, keyFile));
+        QVERIFY2(plan.refusal.contains(message), qPrintable(plan.refusal));
+        QVERIFY(!plan.canBeWritten());
+        QVERIFY(plan.entries.isEmpty());
+        QVERIFY(plan.attachments.isEmpty());
+    }
+
+    void keyFileOfVersion2_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("valid");
+        const QByteArray file = fileBytes(fixture("keepassxc.keyx"));
+        QTest::newRow("as written") << file << true;
+        const int hash = file.indexOf("Hash=\"") + 6;
+        QTest::newRow("hash changed") << flipped(file, hash) << false;
+    }
+
+    // A version 2.0 key file whose hash does not match is damaged, not a
+    // wrong key.
+    void keyFileOfVersion2()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, valid);
+        const ImportPlan plan = ImportReader::read(fileBytes(fixture("keepassxc_kdbx3_keyx.kdbx")),
+                                                   {Password, content});
+        QCOMPARE(plan.refusal.isEmpty(), valid);
+        if (!valid)
+            QVERIFY2(plan.refusal.contains("key file is damaged"), qPrintable(plan.refusal));
+    }
+};
+
+QTEST_MAIN(TestKdbx)
+#include "tst_kdbx.moc"
