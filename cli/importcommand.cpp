@@ -19,7 +19,9 @@ ImportCommand::ImportCommand()
                     tr("Imports another password manager's export into a new folder."),
                     Access::Write)
 {
-    addArgument(QStringLiteral("file"), tr("The export: KeePassXC CSV, Bitwarden CSV or JSON."),
+    addArgument(QStringLiteral("file"),
+                tr("The export: a CSV of KeePassXC, Bitwarden, LastPass, 1Password or a browser, "
+                   "Bitwarden JSON, KeePass XML or 1Password 1PUX."),
                 QStringLiteral("file"));
     setArgumentCount(1, 1);
     parser().addOption(QCommandLineOption({QStringLiteral("y"), Yes},
@@ -31,6 +33,11 @@ int ImportCommand::runUnlocked(WalletDatabase*)
     const QString path = arguments().first();
     if (!QFileInfo(path).isFile())
         return fail(ExitCode::NotFound, tr("%1 is not a file").arg(path));
+    if (ImportReader::needsCredentials(path))
+        return fail(ExitCode::Refused,
+                    tr("%1 is a KeePass database, which asks for its password and key file: "
+                       "import it in the window, with File > Import from another manager")
+                        .arg(path));
     const ImportPlan plan = ImportReader::readFile(path);
     if (!plan.refusal.isEmpty())
         return fail(ExitCode::Refused, plan.refusal);
@@ -59,6 +66,8 @@ void ImportCommand::printPreview(const ImportPlan& plan)
         lines.append(
             tr("  %1 (fields: %2)").arg(path.join(QLatin1Char('/'))).arg(entry.fields.size()));
     }
+    for (const QString& leftOut : plan.leftOut)
+        lines.append(tr("Will not come along: %1").arg(leftOut));
     for (const ImportPlan::Problem& problem : plan.problems)
         lines.append(problem.text);
     printLine(lines.join(QLatin1Char('\n')));

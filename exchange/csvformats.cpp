@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
-#include <QUrl>
+#include <QRegularExpression>
 
 const QStringList CsvFormats::KeePassXCHeader = {
     QStringLiteral("Group"),    QStringLiteral("Title"), QStringLiteral("Username"),
@@ -92,8 +92,12 @@ ImportPlan::Entry chromeEntry(const Row& row)
 
 ImportPlan::Entry firefoxEntry(const Row& row)
 {
-    const QString host = QUrl(row("url")).host();
-    EntryBuilder entry(row.line(), {}, host.isEmpty() ? row("url") : host);
+    // The host as the address writes it (QUrl would give an international
+    // name in its ASCII form).
+    static const QRegularExpression Host(QStringLiteral("^[a-z][a-z0-9+.-]*://([^/:?#]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch host = Host.match(row("url").trimmed());
+    EntryBuilder entry(row.line(), {}, host.hasMatch() ? host.captured(1) : row("url"));
     entry.add("USER", row("username"));
     entry.add("PASS", row("password"));
     entry.add("LINK", row("url"));
@@ -133,7 +137,7 @@ ImportPlan::Entry onePasswordEntry(const Row& row, const QStringList& header)
     for (const QString& name : header)
         if (!Known.contains(name.trimmed().toLower()))
             entry.addNamed(name, row.column(name.trimmed().toLower()));
-    entry.addNamed(QCoreApplication::translate("", "Tags"), row("tags"));
+    entry.addTags({row("tags")});
     return entry.take();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -89,6 +90,18 @@ void EntryBuilder::addNotes(const QString& notes)
     }
     for (const auto& field : fields)
         addNamed(field.first, field.second);
+}
+
+void EntryBuilder::addTags(const QStringList& texts)
+{
+    static const QRegularExpression Separators(QStringLiteral("[;,]"));
+    QStringList tags;
+    for (const QString& text : texts)
+        for (const QString& tag : text.split(Separators))
+            if (!tag.trimmed().isEmpty() && !tags.contains(tag.trimmed()))
+                tags.append(tag.trimmed());
+    tags.sort();
+    addNamed(QCoreApplication::translate("", "Tags"), tags.join(QStringLiteral(", ")));
 }
 
 ImportPlan::Entry EntryBuilder::take()

@@ -20,6 +20,10 @@ public:
     // with two spaces, continuing the value before) become fields by addNamed.
     void addNotes(const QString& notes);
 
+    // Tags, a set: a field "Tags" holding them sorted, each once, joined
+    // by commas; texts hold several joined by ";" or ",".
+    void addTags(const QStringList& texts);
+
     ImportPlan::Entry take();
 
 private:

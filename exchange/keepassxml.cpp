@@ -6,7 +6,6 @@
 #include "kdbxinnerstream.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QtEndian>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
@@ -115,17 +114,6 @@ QString timeOtpUri(const EntryData& entry)
             QStringLiteral("algorithm"),
             algorithm.toUpper().remove(QLatin1Char('-')).remove(QLatin1String("HMAC")));
     return QStringLiteral("otpauth://totp/?") + query.toString(QUrl::FullyEncoded);
-}
-
-// Tags are a set, which producers write joined by ";" or "," in any order.
-QString tagsOf(const QString& text)
-{
-    QStringList tags;
-    for (const QString& tag : text.split(QRegularExpression(QStringLiteral("[;,]"))))
-        if (!tag.trimmed().isEmpty() && !tags.contains(tag.trimmed()))
-            tags.append(tag.trimmed());
-    tags.sort();
-    return tags.join(QStringLiteral(", "));
 }
 
 bool isOtpKey(const QString& key)
@@ -396,7 +384,7 @@ private:
         builder.add("OLDP", previousPassword(entry));
         if (entry.expires && entry.expiry.isValid())
             builder.add("EXPD", entry.expiry.toString(QStringLiteral("yyyy-MM-dd")));
-        builder.addNamed(QCoreApplication::translate("", "Tags"), tagsOf(entry.tags));
+        builder.addTags({entry.tags});
         ImportPlan::Entry taken = builder.take();
         taken.created = entry.created;
         taken.modified = entry.modified;

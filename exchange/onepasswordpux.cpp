@@ -111,7 +111,7 @@ ImportPlan::Entry itemEntry(int number, const QStringList& path, const QJsonObje
     QStringList tags;
     for (const QJsonValue tag : overview.value(QLatin1String("tags")).toArray())
         tags.append(tag.toString());
-    entry.addNamed(QCoreApplication::translate("", "Tags"), tags.join(QStringLiteral(", ")));
+    entry.addTags(tags);
     ImportPlan::Entry taken = entry.take();
     taken.created = secondsTime(item.value(QLatin1String("createdAt")));
     taken.modified = secondsTime(item.value(QLatin1String("updatedAt")));

@@ -18,6 +18,7 @@
 #include "writelimit.h"
 
 #include <functional>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -110,6 +111,7 @@ private slots:
     void exportAsksFirst_data();
     void exportAsksFirst();
     void importCommandShowsThePreview();
+    void keepassDatabaseImportsOnceWithItsAttachment();
 };
 
 void TestExchange::csvReading_data()
@@ -209,6 +211,74 @@ void TestExchange::fixtures_data()
                        "Finance|Safe combination|document|NOTE=12-34-56",
                        "Finance|Bank|document|USER=ann; PASS=b4nk; "
                        "LINK=https://bank.example.com; *Customer number=99812; PINC=4321"}
+        << QStringList();
+    // Other managers' and browsers' exports, each with quotes, commas, line
+    // breaks, non-ASCII text, an empty password and, where the format has
+    // one, a one-time password.
+    const QString shopNote = "NOTE=line one\nline two";
+    const QString shopTotp = "TOTP=otpauth://totp/Shop:anna?secret=JBSWY3DPEHPK3PXP";
+    QTest::newRow("Chrome CSV")
+        << "chrome.csv"
+        << "Chrome, Edge or Brave CSV" << 0
+        << QStringList{"|Shop, \"best\"|document|USER=anna; PASS=pa,ss\"1; "
+                       "LINK=https://shop.example.com/login; " +
+                           shopNote,
+                       "|Почта|mail|USER=юлия; PASS=пароль; LINK=https://mail.example.ru",
+                       "|No password|document|USER=bob; LINK=https://empty.example.com"}
+        << QStringList();
+    QTest::newRow("Firefox CSV")
+        << "firefox.csv"
+        << "Firefox CSV" << 0
+        << QStringList{"|shop.example.com|document|USER=anna; PASS=pa,ss\"1; "
+                       "LINK=https://shop.example.com",
+                       "|почта.example.ru|document|USER=юлия; LINK=https://почта.example.ru"}
+        << QStringList();
+    QTest::newRow("Safari CSV")
+        << "safari.csv"
+        << "Safari CSV" << 0
+        << QStringList{"|Shop, \"best\"|document|USER=anna; PASS=pa,ss\"1; "
+                       "LINK=https://shop.example.com; " +
+                           shopNote + "; " + shopTotp,
+                       "|Почта|mail|USER=юлия; LINK=https://mail.example.ru"}
+        << QStringList();
+    QTest::newRow("LastPass CSV: a secure note's typed fields")
+        << "lastpass.csv"
+        << "LastPass CSV" << 3
+        << QStringList{"Personal/Shopping|Shop, \"best\"|document|USER=anna; PASS=pa,ss\"1; "
+                       "TOTP=JBSWY3DPEHPK3PXP; LINK=https://shop.example.com; " +
+                           shopNote,
+                       "Work|DB server|server|*Hostname=db.example.com; USER=root; PASS=s3cr3t; "
+                       "NOTE=first\nsecond",
+                       "|Почта|mail|USER=юлия; LINK=https://mail.example.ru"}
+        << QStringList();
+    QTest::newRow("1Password CSV: archived, tags")
+        << "onepassword.csv"
+        << "1Password CSV" << 1
+        << QStringList{"|Shop, \"best\"|document|USER=anna; PASS=pa,ss\"1; "
+                       "LINK=https://shop.example.com; " +
+                           shopTotp + "; " + shopNote + "; *Tags=shop, web",
+                       "Archived|Почта|mail|USER=юлия; LINK=https://mail.example.ru"}
+        << QStringList();
+    QTest::newRow("1Password 1PUX: sections, history, archived, a document")
+        << "onepassword.1pux"
+        << "1Password 1PUX" << 2
+        << QStringList{"Private|Shop, \"best\"|document|USER=anna; PASS=pa,ss\"1; "
+                       "LINK=https://shop.example.com; LINK=https://m.shop.example.com; " +
+                           shopNote + "; " + shopTotp +
+                           "; PINC=1234; *Since=2023-11-14; OLDP=old-2; *Tags=shop, web",
+                       "Private/Archived|Почта|document|", "Private|Scan|document|"}
+        << QStringList();
+    QTest::newRow("KeePass 2 XML: the document of a database, unencrypted")
+        << "../kdbx/source.xml"
+        << "KeePass 2 XML" << 4
+        << QStringList{"Work/Servers/Production|Deploy key|key|USER=deploy; PASS=p@ss \"quoted\" "
+                       "<&> ,;; LINK=https://deploy.example.com/login; NOTE=First line\nsecond "
+                       "line, with a comma; *Port=2222; *API secret=s3cr3t-ключ; "
+                       "TOTP=otpauth://totp/Example:alice?secret=JBSWY3DPEHPK3PXP&issuer=Example; "
+                       "OLDP=older-pass; EXPD=2030-05-17; *Tags=deploy, ops",
+                       "Work|Почта üé|mail|USER=юлия@example.org; PASS=пароль-ü; "
+                       "LINK=https://mail.example.org",
+                       "|Bank|document|USER=me"}
         << QStringList();
     QTest::newRow("malformed quote")
         << "bad_quote.csv"
@@ -791,6 +861,51 @@ void TestExchange::importCommandShowsThePreview()
     QVERIFY(
         ExchangeCommands::importFile(nullptr, [] { return fixture("short_row.csv"); }).isEmpty());
     QVERIFY(refused.allAnswered());
+}
+
+// A KeePass database asks for its password, imports, and offers its
+// attachment, saved private; importing it again with "Skip entries that are
+// already in the wallet" adds nothing.
+void TestExchange::keepassDatabaseImportsOnceWithItsAttachment()
+{
+    const QString database = QStringLiteral(KELVARON_TEST_DATA "/kdbx/keepassxc_kdbx3.kdbx");
+    QTemporaryDir saved;
+    const auto answerKey = [](QWidget* dialog) {
+        ModalDriver::setText(dialog, "lineEditPassword", Password);
+        ModalDriver::click(dialog, "pushButtonOpen");
+    };
+    QString leftOut;
+    auto driver = std::make_unique<ModalDriver>();
+    driver->expect("KdbxKeyDialog", answerKey);
+    driver->expect("ImportDialog", [&leftOut](QWidget* dialog) {
+        leftOut = dialog->findChild<QLabel*>("labelLeftOut")->text();
+        ModalDriver::click(dialog, "pushButtonImport");
+    });
+    driver->expectMessage(); // save the attachments?
+    driver->expectMessage(); // saved
+    const QString folder = ExchangeCommands::importFile(
+        nullptr, [&] { return database; }, [&] { return saved.path(); });
+    QVERIFY2(driver->allAnswered(), qPrintable(driver->unexpected().join(',')));
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(leftOut.contains("recycle bin"));
+    QVERIFY(leftOut.contains("1 attachments"));
+    const QString file = QDir(saved.path()).filePath(QStringLiteral("Почта üé - scan.bin"));
+    QCOMPARE(fileBytes(file), fileBytes(KELVARON_TEST_DATA "/kdbx/attachment.bin"));
+    QCOMPARE(QFile(file).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+    const QStringList first = treeBelow(folder);
+    QCOMPARE(first.filter("Deploy key").size(), 1);
+
+    driver = std::make_unique<ModalDriver>();
+    driver->expect("KdbxKeyDialog", answerKey);
+    driver->expect("ImportDialog", [](QWidget* dialog) {
+        dialog->findChild<QCheckBox*>("checkBoxSkipDuplicates")->setChecked(true);
+        ModalDriver::click(dialog, "pushButtonImport");
+    });
+    driver->expectMessage(); // nothing imported: all there
+    QVERIFY(ExchangeCommands::importFile(nullptr, [&] { return database; }).isEmpty());
+    QVERIFY2(driver->allAnswered(), qPrintable(driver->unexpected().join(',')));
+    QVERIFY(driver->seen().last().text.contains("already in the wallet"));
 }
 
 KELVARON_TEST_MAIN(TestExchange)

@@ -1,8 +1,12 @@
 #include "exchangecommands.h"
 
+#include "attachmentsaver.h"
+#include "busycursor.h"
+#include "duplicatefilter.h"
 #include "importdialog.h"
 #include "importreader.h"
 #include "importwriter.h"
+#include "kdbxkeydialog.h"
 #include "keepassxcexport.h"
 #include "kvcustommessage.h"
 #include "kvpassworddialog.h"
@@ -28,15 +32,25 @@ QString home()
 
 } // namespace
 
-QString ExchangeCommands::importFile(QWidget* parent, const PathChooser& choosePath)
+QString ExchangeCommands::importFile(QWidget* parent, const PathChooser& choosePath,
+                                     const PathChooser& chooseFolder)
 {
     const QString path =
         choosePath ? choosePath()
-                   : QFileDialog::getOpenFileName(parent, tr("Import from another manager"), home(),
-                                                  tr("Exports (*.csv *.json);;All files (*)"));
+                   : QFileDialog::getOpenFileName(
+                         parent, tr("Import from another manager"), home(),
+                         tr("Exports and databases (*.csv *.json *.xml *.kdbx *.1pux);;All files "
+                            "(*)"));
     if (path.isEmpty())
         return {};
-    const ImportPlan plan = ImportReader::readFile(path);
+    ImportReader::Credentials credentials;
+    if (ImportReader::needsCredentials(path) && !askCredentials(parent, path, &credentials))
+        return {};
+    ImportPlan plan;
+    {
+        const BusyCursor busy(true);
+        plan = ImportReader::readFile(path, credentials);
+    }
     if (!plan.refusal.isEmpty()) {
         tell(tr("Nothing imported"), plan.refusal, true);
         return {};
@@ -44,13 +58,69 @@ QString ExchangeCommands::importFile(QWidget* parent, const PathChooser& chooseP
     ImportDialog preview(plan, parent);
     if (preview.exec() != QDialog::Accepted)
         return {};
+    if (preview.skipDuplicates() && DuplicateFilter::skipExisting(&plan) > 0 &&
+        plan.entries.isEmpty()) {
+        tell(tr("Nothing imported"), tr("Every entry of the file is already in the wallet."),
+             false);
+        return {};
+    }
     const QString folder = ImportWriter::write(plan, QDateTime::currentDateTime());
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         tell(tr("Nothing imported"),
              tr("The wallet could not be written, so nothing was imported. Check the disk and "
                 "try again."),
              true);
+        return {};
+    }
+    offerAttachments(parent, plan.attachments, chooseFolder);
     return folder;
+}
+
+bool ExchangeCommands::askCredentials(QWidget* parent, const QString& path,
+                                      ImportReader::Credentials* credentials)
+{
+    KdbxKeyDialog dialog(path, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QString keyFileError;
+    *credentials = dialog.credentials(&keyFileError);
+    if (keyFileError.isEmpty())
+        return true;
+    tell(tr("Nothing imported"), keyFileError, true);
+    return false;
+}
+
+void ExchangeCommands::offerAttachments(QWidget* parent,
+                                        const QList<ImportPlan::Attachment>& attachments,
+                                        const PathChooser& chooseFolder)
+{
+    if (attachments.isEmpty() ||
+        !KVCustomMessage::confirm(
+            tr("Save the attachments?"),
+            tr("The file holds %1 attached files, which a wallet cannot keep. Save them into a "
+               "folder now, each readable by you only?")
+                .arg(attachments.size())))
+        return;
+    const QString folder =
+        chooseFolder
+            ? chooseFolder()
+            : QFileDialog::getExistingDirectory(parent, tr("Save the attachments"), home());
+    if (folder.isEmpty())
+        return;
+    const AttachmentSaver::Result saved = AttachmentSaver::save(attachments, folder);
+    if (saved.error.isEmpty())
+        tell(tr("Attachments saved"),
+             tr("%1 attached files were saved in %2.")
+                 .arg(saved.saved)
+                 .arg(QDir::toNativeSeparators(folder)),
+             false);
+    else
+        tell(tr("Attachments not all saved"),
+             tr("%1 of %2 attached files were saved. %3")
+                 .arg(saved.saved)
+                 .arg(attachments.size())
+                 .arg(saved.error),
+             true);
 }
 
 bool ExchangeCommands::exportFile(QWidget* parent, const PathChooser& choosePath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "importreader.h"
+
 #include <functional>
 #include <QCoreApplication>
 #include <QString>
@@ -17,10 +19,19 @@ public:
     // shows the file dialog.
     using PathChooser = std::function<QString()>;
 
-    // Import from another manager: the file, its preview, then one write.
+    // Import from another manager: the file, a KeePass database's password
+    // and key file, the preview, one write, then the offer to save the
+    // attachments a wallet cannot keep (chooseFolder picks their folder).
     // Returns the new folder's id, or an empty text when nothing was imported.
-    static QString importFile(QWidget* parent, const PathChooser& choosePath = {});
+    static QString importFile(QWidget* parent, const PathChooser& choosePath = {},
+                              const PathChooser& chooseFolder = {});
     // Export: a warning that the file holds every password in plain text,
     // the master password again, the file, then the file written (0600).
     static bool exportFile(QWidget* parent, const PathChooser& choosePath = {});
+
+private:
+    static bool askCredentials(QWidget* parent, const QString& path,
+                               ImportReader::Credentials* credentials);
+    static void offerAttachments(QWidget* parent, const QList<ImportPlan::Attachment>& attachments,
+                                 const PathChooser& chooseFolder);
 };

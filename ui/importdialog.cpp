@@ -27,6 +27,9 @@ ImportDialog::ImportDialog(const ImportPlan& plan, QWidget* parent)
     ui->treeEntries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->treeEntries->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->treeEntries->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    ui->labelLeftOut->setText(plan.leftOut.isEmpty()
+                                  ? tr("Everything the file holds comes along.")
+                                  : tr("Will not come along: %1").arg(plan.leftOut.join(' ')));
     QStringList problems;
     for (const ImportPlan::Problem& problem : plan.problems)
         problems.append(problem.text);
@@ -39,3 +42,8 @@ ImportDialog::ImportDialog(const ImportPlan& plan, QWidget* parent)
 }
 
 ImportDialog::~ImportDialog() = default;
+
+bool ImportDialog::skipDuplicates() const
+{
+    return ui->checkBoxSkipDuplicates->isChecked();
+}

@@ -10,8 +10,9 @@ class ImportDialog;
 }
 
 // The preview of an import before anything is written: the format found, the
-// counts of folders, items and fields, the first entries, and the lines that
-// could not be read (while there are any, Import is off).
+// counts of folders, items and fields, the first entries, what will not come
+// along, the choice to skip entries the wallet already holds, and the lines
+// that could not be read (while there are any, Import is off).
 class ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
 
     ImportDialog(const ImportPlan& plan, QWidget* parent);
     ~ImportDialog() override;
+
+    bool skipDuplicates() const;
 
 private:
     std::unique_ptr<Ui::ImportDialog> ui;
