@@ -1,6 +1,8 @@
 // Import and export benchmarks: a KeePassXC CSV of 10,000 entries with 5
 // fields each, read, previewed and written into the wallet in one
-// transaction; the export of the wallet of 10,000 items.
+// transaction; a KDBX 4 database of 10,000 entries in 500 groups (AES-KDF
+// at 1,000 rounds) the same way, beside keepassxc-cli exporting it; crafted
+// KeePass databases refused; the export of the wallet of 10,000 items.
 #include "benchwallet.h"
 #include "csv.h"
 #include "csvformats.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -129,6 +132,93 @@ void BM_HostileImport(benchmark::State& state)
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_HostileImport)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The process's resident memory now, in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// A KDBX 4 file written by the fixture script ("large", or a hostile kind).
+QString writeKdbx(const QString& folder, const QString& kind)
+{
+    const QString path = folder + QStringLiteral("/") + kind + QStringLiteral(".kdbx");
+    QProcess script;
+    script.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(KELVARON_TEST_DATA "/kdbx/write_kdbx4.py"), path,
+                  QStringLiteral("aes"), QStringLiteral("aeskdf"), kind});
+    if (!script.waitForFinished(300000) || script.exitCode() != 0)
+        qFatal("The fixture script could not write %s", qPrintable(path));
+    return path;
+}
+
+const ImportReader::Credentials KdbxPassword{QStringLiteral("correct horse"), QByteArray()};
+
+// Read (deciphered, unpacked, parsed), previewed and written in one
+// transaction; growth_MiB is the resident memory the read added at its peak,
+// beside the 3.2 MiB of XML the file unpacks to.
+void BM_ImportKdbxTenThousand(benchmark::State& state)
+{
+    wallet();
+    QTemporaryDir folder;
+    const QString path = writeKdbx(folder.path(), QStringLiteral("large"));
+    for (auto _ : state) {
+        const double before = residentMiB();
+        resetPeak();
+        const ImportPlan plan = ImportReader::readFile(path, KdbxPassword);
+        state.counters["growth_MiB"] = peakMiB() - before;
+        {
+            ImportDialog preview(plan, nullptr);
+            benchmark::DoNotOptimize(&preview);
+        }
+        if (plan.entries.size() != 10000 ||
+            ImportWriter::write(plan, QDateTime(QDate(2026, 1, 2), QTime(3, 4))).isEmpty())
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_ImportKdbxTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peer, on the same file: keepassxc-cli opening it and writing its XML.
+void BM_KeepassxcCliExportTenThousand(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = writeKdbx(folder.path(), QStringLiteral("large"));
+    for (auto _ : state) {
+        QProcess cli;
+        cli.start(QStringLiteral("keepassxc-cli"),
+                  {QStringLiteral("export"), QStringLiteral("-q"), QStringLiteral("-f"),
+                   QStringLiteral("xml"), path});
+        cli.write("correct horse\n");
+        cli.closeWriteChannel();
+        if (!cli.waitForFinished(120000) || cli.exitCode() != 0)
+            state.SkipWithError("keepassxc-cli failed");
+        benchmark::DoNotOptimize(cli.readAllStandardOutput());
+    }
+}
+BENCHMARK(BM_KeepassxcCliExportTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Crafted databases of the right password refused: a gzip bomb (300 MiB),
+// groups 10,000 deep and 1,000,000 entries.
+void BM_HostileKdbx(benchmark::State& state)
+{
+    static const QStringList Kinds = {QStringLiteral("bomb"), QStringLiteral("deep"),
+                                      QStringLiteral("many")};
+    const QString kind = Kinds.at(int(state.range(0)));
+    state.SetLabel(kind.toStdString());
+    QTemporaryDir folder;
+    const QString path = writeKdbx(folder.path(), kind);
+    resetPeak();
+    for (auto _ : state)
+        if (ImportReader::readFile(path, KdbxPassword).refusal.isEmpty())
+            state.SkipWithError("a hostile database was read");
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_HostileKdbx)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

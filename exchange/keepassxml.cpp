@@ -122,17 +122,52 @@ bool isOtpKey(const QString& key)
            key.startsWith(QLatin1String("TimeOtp-"));
 }
 
+// Whether the document's text at at begins with word, followed by the end
+// of a tag's name.
+bool tagAt(const QByteArray& xml, int at, const char* word)
+{
+    const int length = int(qstrlen(word));
+    if (qstrncmp(xml.constData() + at, word, uint(length)) != 0 || at + length >= xml.size())
+        return false;
+    const char after = xml.at(at + length);
+    return after == '>' || after == ' ' || after == '/' || after == '\t' || after == '\n' ||
+           after == '\r';
+}
+
+// The entries outside History elements, counted from the tags alone and
+// only up to limit + 1, so that a document of a million entries is refused
+// before any of them is read. Values cannot hold a "<" unescaped.
+int liveEntriesUpTo(const QByteArray& xml, int limit)
+{
+    int count = 0;
+    int history = 0;
+    for (int at = xml.indexOf('<'); at >= 0 && count <= limit; at = xml.indexOf('<', at)) {
+        ++at;
+        if (tagAt(xml, at, "Entry"))
+            count += history == 0 ? 1 : 0;
+        else if (tagAt(xml, at, "History"))
+            ++history;
+        else if (tagAt(xml, at, "/History"))
+            history = qMax(0, history - 1);
+    }
+    return count;
+}
+
 class Reader
 {
 public:
     Reader(const QByteArray& xml, KdbxInnerStream* stream, const QList<QByteArray>& binaries,
            ImportPlan* plan)
-        : m_xml(xml), m_stream(stream), m_binaries(binaries), m_plan(plan)
+        : m_bytes(xml), m_xml(xml), m_stream(stream), m_binaries(binaries), m_plan(plan)
     {
     }
 
     void read()
     {
+        if (liveEntriesUpTo(m_bytes, ImportReader::MaxRows) > ImportReader::MaxRows) {
+            tooManyEntries();
+            return;
+        }
         if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("KeePassFile")) {
             refuse(QCoreApplication::translate("", "This is not a KeePass database's document."));
             return;
@@ -175,6 +210,14 @@ private:
         const QString value = QString::fromUtf8(plain);
         plain.fill('\0');
         return value;
+    }
+
+    void tooManyEntries()
+    {
+        refuse(QCoreApplication::translate(
+                   "", "The database holds more than %1 entries; Kelvaron imports at most "
+                       "that many at once.")
+                   .arg(ImportReader::MaxRows));
     }
 
     void readMeta()
@@ -353,10 +396,7 @@ private:
             return;
         }
         if (m_plan->entries.size() >= ImportReader::MaxRows) {
-            refuse(QCoreApplication::translate(
-                       "", "The database holds more than %1 entries; Kelvaron imports at most "
-                           "that many at once.")
-                       .arg(ImportReader::MaxRows));
+            tooManyEntries();
             return;
         }
         const QString title = entry.string("Title");
@@ -428,6 +468,7 @@ private:
 
     static constexpr int MaxNesting = KeePassXml::MaxDepth;
 
+    const QByteArray& m_bytes;
     QXmlStreamReader m_xml;
     KdbxInnerStream* m_stream;
     QList<QByteArray> m_binaries;

@@ -233,6 +233,56 @@ private slots:
         QVERIFY(plan.attachments.isEmpty());
     }
 
+    void hostile_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("header field of 4 GB") << "header4gb"
+                                              << "header is damaged";
+        QTest::newRow("block larger than the file") << "bigblock"
+                                                    << "larger than the file";
+        QTest::newRow("gzip bomb") << "bomb"
+                                   << "unpacks to more than 256 MiB";
+        QTest::newRow("groups 10,000 deep") << "deep"
+                                            << "nested more than 100 levels deep";
+        QTest::newRow("1,000,000 entries") << "many"
+                                           << "more than 100000 entries";
+    }
+
+    // Crafted databases are refused with a clear message, and nothing is
+    // read from them. The last three are well-formed files of the right
+    // password, written by the fixture script.
+    void hostile()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, message);
+        QByteArray bytes = fileBytes(fixture("own_chacha20_argon2id.kdbx"));
+        if (shape == "header4gb") {
+            // The first field (cipher, id 2) declares 0xFFFFFFFF bytes.
+            QCOMPARE(bytes[12], char(2));
+            bytes.replace(13, 4, QByteArray(4, '\xff'));
+        } else if (shape == "bigblock") {
+            // The last block, empty, declares 1 GB of data.
+            bytes.replace(bytes.size() - 4, 4, QByteArray::fromHex("00000040"));
+        } else {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("hostile.kdbx");
+            QProcess script;
+            script.start("/usr/bin/python3",
+                         {fixture("write_kdbx4.py"), path, "chacha20", "aeskdf", shape});
+            QVERIFY(script.waitForFinished(120000));
+            QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+            bytes = fileBytes(path);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const ImportPlan plan = ImportReader::read(bytes, credentials(Password, QString()));
+        qInfo("%s refused in %lld ms", qPrintable(shape), timer.elapsed());
+        QVERIFY2(plan.refusal.contains(message), qPrintable(plan.refusal));
+        QVERIFY(!plan.canBeWritten());
+        QVERIFY(plan.entries.isEmpty());
+    }
+
     void keyFileOfVersion2_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -2,7 +2,11 @@
 """Writes a KDBX 4 database from source.xml with a cipher and a key derivation
 that keepassxc-cli and pykeepass do not write, from the format's facts alone:
 
-    write_kdbx4.py OUT chacha20|twofish argon2id|aeskdf
+    write_kdbx4.py OUT aes|chacha20|twofish argon2id|aeskdf [bomb|deep|many|large]
+
+The optional last word writes a hostile document instead: "bomb" unpacks
+to 300 MiB, "deep" nests groups 10,000 deep, "many" holds 1,000,000 entries;
+"large" writes the benchmark's 10,000 entries in 500 groups instead.
 
 The password is "correct horse". Protected strings (ProtectInMemory) are
 hidden with the ChaCha20 inner stream in document order; times are written
@@ -20,6 +24,7 @@ import os
 import re
 import struct
 import sys
+import zlib
 from xml.sax.saxutils import unescape
 
 from argon2.low_level import Type, hash_secret_raw
@@ -28,7 +33,8 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 PASSWORD = "correct horse"
 HERE = os.path.dirname(os.path.abspath(__file__))
-CIPHERS = {"chacha20": bytes.fromhex("d6038a2b8b6f4cb5a524339a31dbb59a"),
+CIPHERS = {"aes": bytes.fromhex("31c1f2e6bf714350be5805216afc5aff"),
+           "chacha20": bytes.fromhex("d6038a2b8b6f4cb5a524339a31dbb59a"),
            "twofish": bytes.fromhex("ad68f29f576f4bb9a36ad47af965346c")}
 AES_KDF = bytes.fromhex("7c02bb8279a74ac0927d114a00648238")
 ARGON2ID = bytes.fromhex("9e298b1956db4773b23dfc3ec6f0a1e6")
@@ -65,6 +71,46 @@ def kdbx_time(match):
     return "<%s>%s</%s>" % (match.group(1), base64.b64encode(struct.pack("<q", seconds)).decode(), match.group(1))
 
 
+def hostile(kind):
+    if kind == "deep":
+        return ("<KeePassFile><Root>" + "<Group><Name>g</Name>" * 10000 + "</Group>" * 10000 +
+                "</Root></KeePassFile>").encode()
+    if kind == "many":
+        entry = "<Entry><String><Key>Title</Key><Value>e</Value></String></Entry>"
+        return ("<KeePassFile><Root><Group><Name>Root</Name>" + entry * 1000000 +
+                "</Group></Root></KeePassFile>").encode()
+    if kind == "large":
+        return large_document()
+    return None
+
+
+def large_document():
+    out = ["<KeePassFile><Meta><DatabaseName>Large</DatabaseName></Meta><Root><Group><Name>Root</Name>"]
+    for group in range(500):
+        out.append("<Group><Name>Group %d</Name>" % group)
+        for i in range(group * 20, group * 20 + 20):
+            out.append("<Entry><String><Key>Title</Key><Value>Entry %d</Value></String>"
+                       "<String><Key>UserName</Key><Value>user%d</Value></String>"
+                       "<String><Key>Password</Key><Value>p@ss-%d-word</Value></String>"
+                       "<String><Key>URL</Key><Value>https://site%d.example.com/login</Value></String>"
+                       "<String><Key>Notes</Key><Value>Remember entry %d,\nsecond line</Value></String>"
+                       "</Entry>" % (i, i, i, i, i))
+        out.append("</Group>")
+    out.append("</Group></Root></KeePassFile>")
+    return "".join(out).encode()
+
+
+def compressed(inner, xml, kind):
+    if kind != "bomb":
+        return gzip.compress(inner + xml)
+    packer = zlib.compressobj(9, zlib.DEFLATED, 16 + zlib.MAX_WBITS)
+    out = packer.compress(inner + b"<KeePassFile><Meta><DatabaseName>")
+    chunk = b"A" * (1 << 20)
+    for _ in range(300):
+        out += packer.compress(chunk)
+    return out + packer.flush()
+
+
 def document(stream):
     with open(os.path.join(HERE, "source.xml"), encoding="utf-8") as f:
         xml = f.read()
@@ -81,7 +127,7 @@ def document(stream):
     return re.sub(r'<Value ProtectInMemory="True">([^<]*)</Value>', protect, xml).encode()
 
 
-def main(out, cipher_name, kdf_name):
+def main(out, cipher_name, kdf_name, kind=None):
     master_seed = os.urandom(32)
     iv = os.urandom(12 if cipher_name == "chacha20" else 16)
     salt = os.urandom(32)
@@ -114,9 +160,13 @@ def main(out, cipher_name, kdf_name):
     inner_hash = hashlib.sha512(inner_key).digest()
     stream = Cipher(algorithms.ChaCha20(inner_hash[:32], b"\x00" * 4 + inner_hash[32:44]), None).encryptor()
     inner = field(1, struct.pack("<I", 3)) + field(2, inner_key) + field(3, b"\x01" + ATTACHMENT) + field(0, b"")
-    plain = gzip.compress(inner + document(stream))
+    plain = compressed(inner, hostile(kind) or document(stream), kind)
     if cipher_name == "chacha20":
         encrypted = Cipher(algorithms.ChaCha20(cipher_key, b"\x00" * 4 + iv), None).encryptor().update(plain)
+    elif cipher_name == "aes":
+        padder = padding.PKCS7(128).padder()
+        encryptor = Cipher(algorithms.AES(cipher_key), modes.CBC(iv)).encryptor()
+        encrypted = encryptor.update(padder.update(plain) + padder.finalize()) + encryptor.finalize()
     else:
         padder = padding.PKCS7(128).padder()
         encrypted = twofish_cbc(cipher_key, iv, padder.update(plain) + padder.finalize())
