@@ -80,3 +80,12 @@ int ImportPlan::fieldCount() const
         count += entry.fields.size();
     return count;
 }
+
+void ImportPlan::noteAttachments()
+{
+    if (!attachments.isEmpty())
+        leftOut.append(QCoreApplication::translate(
+                           "", "Attached files: %1. A wallet cannot keep them; Kelvaron offers to "
+                               "save them into a folder of your choice.")
+                           .arg(attachments.size()));
+}

@@ -100,6 +100,9 @@ public:
     // Built in one pass, one lookup per folder level.
     FolderTree folderTree() const;
     int fieldCount() const;
+    // Says in leftOut that the attachments (when there are any) will be
+    // offered to be saved.
+    void noteAttachments();
 
 private:
     // Whether path is within the folder depth; a problem of line when not.

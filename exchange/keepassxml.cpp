@@ -29,6 +29,8 @@ struct EntryData
     QDateTime modified;
     QDateTime expiry;
     bool expires = false;
+    // A sequence or window associations of its own for auto-type.
+    bool ownAutoType = false;
     QList<EntryString> strings;
     QList<QPair<QString, QByteArray>> binaries;
     QList<EntryData> history;
@@ -206,6 +208,12 @@ private:
         const QString text = m_xml.readElementText();
         if (!protect || !m_stream)
             return text;
+        if (!m_stream->isValid()) {
+            refuse(QCoreApplication::translate(
+                "", "The database hides its protected values with a stream Kelvaron does not "
+                    "know; ChaCha20 and Salsa20 can be read."));
+            return {};
+        }
         QByteArray plain = m_stream->unprotect(QByteArray::fromBase64(text.toLatin1()));
         const QString value = QString::fromUtf8(plain);
         plain.fill('\0');
@@ -316,10 +324,27 @@ private:
                 readBinary(&entry);
             else if (name == QLatin1String("History") && depth == 0)
                 readHistory(&entry);
+            else if (name == QLatin1String("AutoType"))
+                entry.ownAutoType = readAutoType();
             else
                 m_xml.skipCurrentElement();
         }
         return entry;
+    }
+
+    bool readAutoType()
+    {
+        bool own = false;
+        while (ok() && m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("DefaultSequence"))
+                own = !m_xml.readElementText().trimmed().isEmpty() || own;
+            else if (m_xml.name() == QLatin1String("Association")) {
+                own = true;
+                m_xml.skipCurrentElement();
+            } else
+                m_xml.skipCurrentElement();
+        }
+        return own;
     }
 
     void readTimes(EntryData* entry)
@@ -395,6 +420,8 @@ private:
             ++m_deleted;
             return;
         }
+        m_withHistory += entry.history.isEmpty() ? 0 : 1;
+        m_withAutoType += entry.ownAutoType ? 1 : 0;
         if (m_plan->entries.size() >= ImportReader::MaxRows) {
             tooManyEntries();
             return;
@@ -455,15 +482,21 @@ private:
     {
         if (m_deleted > 0)
             m_plan->leftOut.append(
-                QCoreApplication::translate(
-                    "", "%1 entries in the recycle bin are deleted ones and are left out.")
+                QCoreApplication::translate("", "Deleted entries in the recycle bin: %1, left out.")
                     .arg(m_deleted));
-        if (!m_plan->attachments.isEmpty())
+        if (m_withHistory > 0)
             m_plan->leftOut.append(
                 QCoreApplication::translate(
-                    "", "%1 attachments cannot be kept in a wallet; Kelvaron offers to save them "
-                        "into a folder of your choice.")
-                    .arg(m_plan->attachments.size()));
+                    "", "Entries with older versions: %1. Of those versions only the last older "
+                        "password comes along, as \"Previous password\".")
+                    .arg(m_withHistory));
+        if (m_withAutoType > 0)
+            m_plan->leftOut.append(
+                QCoreApplication::translate(
+                    "", "Entries with auto-type settings of their own: %1. These settings are "
+                        "left out.")
+                    .arg(m_withAutoType));
+        m_plan->noteAttachments();
     }
 
     static constexpr int MaxNesting = KeePassXml::MaxDepth;
@@ -476,6 +509,8 @@ private:
     QString m_recycleBin;
     bool m_recycleBinEnabled = true;
     int m_deleted = 0;
+    int m_withHistory = 0;
+    int m_withAutoType = 0;
 };
 
 } // namespace

@@ -176,12 +176,7 @@ void readFiles(UnZip& zip, const QHash<QString, int>& documents, ImportPlan* pla
         }
         plan->attachments.append(attachment);
     }
-    if (!plan->attachments.isEmpty())
-        plan->leftOut.append(
-            QCoreApplication::translate(
-                "", "%1 files cannot be kept in a wallet; Kelvaron offers to save them into a "
-                    "folder of your choice.")
-                .arg(plan->attachments.size()));
+    plan->noteAttachments();
 }
 
 } // namespace

@@ -1094,16 +1094,8 @@ Do you want to restore your wallet from a backup? The file is kept beside it. No
         <translation>Файл не удаётся прочитать: %1</translation>
     </message>
     <message>
-        <source>This is not a CSV or JSON export of a password manager: it is not text.</source>
-        <translation>Это не экспорт менеджера паролей в CSV или JSON: это не текст.</translation>
-    </message>
-    <message>
         <source>The file has more than %1 lines; split it and import the parts.</source>
         <translation>В файле больше %1 строк; разделите его и импортируйте части.</translation>
-    </message>
-    <message>
-        <source>This is not a KeePassXC or Bitwarden export: its first line does not name their columns, and it is not JSON.</source>
-        <translation>Это не экспорт KeePassXC или Bitwarden: первая строка не называет их столбцы, и это не JSON.</translation>
     </message>
     <message>
         <source>Imported %1</source>
@@ -1262,6 +1254,170 @@ You can delete this note.</source>
     <message>
         <source>the sync folder cannot be written (is the disk full, or the folder read-only?)</source>
         <translation>в папку синхронизации нельзя записать (диск заполнен или папка только для чтения?)</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved in %2. Check the folder and the disk.</source>
+        <translation>Не удалось сохранить %1 в %2. Проверьте папку и диск.</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>Архив</translation>
+    </message>
+    <message>
+        <source>LastPass CSV</source>
+        <translation>CSV LastPass</translation>
+    </message>
+    <message>
+        <source>Firefox CSV</source>
+        <translation>CSV Firefox</translation>
+    </message>
+    <message>
+        <source>1Password CSV</source>
+        <translation>CSV 1Password</translation>
+    </message>
+    <message>
+        <source>Safari CSV</source>
+        <translation>CSV Safari</translation>
+    </message>
+    <message>
+        <source>Chrome, Edge or Brave CSV</source>
+        <translation>CSV Chrome, Edge или Brave</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Метки</translation>
+    </message>
+    <message>
+        <source>Attached files: %1. A wallet cannot keep them; Kelvaron offers to save them into a folder of your choice.</source>
+        <translation>Вложенные файлы: %1. Кошелёк не может их хранить; Kelvaron предложит сохранить их в выбранную вами папку.</translation>
+    </message>
+    <message>
+        <source>This is not an export of a password manager: it is not text, a KeePass database or a 1Password archive.</source>
+        <translation>Это не экспорт менеджера паролей: это не текст, не база KeePass и не архив 1Password.</translation>
+    </message>
+    <message>
+        <source>KeePass 2 XML</source>
+        <translation>XML KeePass 2</translation>
+    </message>
+    <message>
+        <source>This is not an export Kelvaron knows: its first line does not name the columns of a password manager&apos;s or a browser&apos;s CSV, and it is not JSON, XML or a KeePass database.</source>
+        <translation>Этот экспорт Kelvaron не знает: его первая строка не называет столбцы CSV менеджера паролей или браузера, и это не JSON, не XML и не база KeePass.</translation>
+    </message>
+    <message>
+        <source>The database is damaged: it ends inside a block, or a block is larger than the file.</source>
+        <translation>База повреждена: она обрывается внутри блока или блок больше файла.</translation>
+    </message>
+    <message>
+        <source>The database is damaged: block %1 does not match its check.</source>
+        <translation>База повреждена: блок %1 не совпадает со своей проверкой.</translation>
+    </message>
+    <message>
+        <source>The database&apos;s header is damaged: it ends early or holds a field that cannot be.</source>
+        <translation>Заголовок базы повреждён: он обрывается раньше времени или содержит невозможное поле.</translation>
+    </message>
+    <message>
+        <source>This is not a KeePass database.</source>
+        <translation>Это не база KeePass.</translation>
+    </message>
+    <message>
+        <source>This KeePass database has version %1.%2; versions 3.1 and 4 can be read.</source>
+        <translation>У этой базы KeePass версия %1.%2; читаются версии 3.1 и 4.</translation>
+    </message>
+    <message>
+        <source>The database is encrypted with a cipher Kelvaron does not know; AES-256, ChaCha20 and Twofish can be read.</source>
+        <translation>База зашифрована неизвестным Kelvaron шифром; читаются AES-256, ChaCha20 и Twofish.</translation>
+    </message>
+    <message>
+        <source>The database&apos;s key is derived by a method Kelvaron does not know; AES-KDF, Argon2d and Argon2id can be read.</source>
+        <translation>Ключ базы получен неизвестным Kelvaron способом; читаются AES-KDF, Argon2d и Argon2id.</translation>
+    </message>
+    <message>
+        <source>The key file is damaged: its key does not match its check, or is not of the size a key has.</source>
+        <translation>Файл-ключ повреждён: его ключ не совпадает с проверкой или имеет неверный размер.</translation>
+    </message>
+    <message>
+        <source>The database asks its key derivation for more work or memory than any KeePass program sets; it was not opened.</source>
+        <translation>База требует от получения ключа больше работы или памяти, чем задаёт любая программа KeePass; она не открыта.</translation>
+    </message>
+    <message>
+        <source>The database&apos;s key derivation parameters are damaged.</source>
+        <translation>Параметры получения ключа базы повреждены.</translation>
+    </message>
+    <message>
+        <source>The database is damaged: its content cannot be deciphered or unpacked.</source>
+        <translation>База повреждена: её содержимое не расшифровывается или не распаковывается.</translation>
+    </message>
+    <message>
+        <source>The database unpacks to more than %1 MiB, more than a database of passwords can be; it was not read.</source>
+        <translation>База распаковывается более чем в %1 МиБ — больше, чем может быть база паролей; она не прочитана.</translation>
+    </message>
+    <message>
+        <source>KeePass database (KDBX %1.%2)</source>
+        <translation>База KeePass (KDBX %1.%2)</translation>
+    </message>
+    <message>
+        <source>The database&apos;s header is damaged: it does not match its checksum.</source>
+        <translation>Заголовок базы повреждён: он не совпадает со своей контрольной суммой.</translation>
+    </message>
+    <message>
+        <source>The password or the key file is wrong: the database cannot be opened with them.</source>
+        <translation>Пароль или файл-ключ неверны: с ними базу не открыть.</translation>
+    </message>
+    <message>
+        <source>This is not a KeePass database&apos;s document.</source>
+        <translation>Это не документ базы KeePass.</translation>
+    </message>
+    <message>
+        <source>The database&apos;s document is damaged at line %1: %2</source>
+        <translation>Документ базы повреждён в строке %1: %2</translation>
+    </message>
+    <message>
+        <source>The database hides its protected values with a stream Kelvaron does not know; ChaCha20 and Salsa20 can be read.</source>
+        <translation>База скрывает защищённые значения неизвестным Kelvaron потоком; читаются ChaCha20 и Salsa20.</translation>
+    </message>
+    <message>
+        <source>The database holds more than %1 entries; Kelvaron imports at most that many at once.</source>
+        <translation>В базе больше %1 записей; Kelvaron импортирует за раз не больше.</translation>
+    </message>
+    <message>
+        <source>The database&apos;s groups are nested more than %1 levels deep.</source>
+        <translation>Группы базы вложены глубже %1 уровней.</translation>
+    </message>
+    <message>
+        <source>Deleted entries in the recycle bin: %1, left out.</source>
+        <translation>Удалённые записи в корзине: %1, не переносятся.</translation>
+    </message>
+    <message>
+        <source>Entries with older versions: %1. Of those versions only the last older password comes along, as &quot;Previous password&quot;.</source>
+        <translation>Записи с прежними версиями: %1. Из этих версий переносится только последний прежний пароль, как «Предыдущий пароль».</translation>
+    </message>
+    <message>
+        <source>Entries with auto-type settings of their own: %1. These settings are left out.</source>
+        <translation>Записи с собственными настройками автонабора: %1. Эти настройки не переносятся.</translation>
+    </message>
+    <message>
+        <source>Vault</source>
+        <translation>Хранилище</translation>
+    </message>
+    <message>
+        <source>This zip file is not a 1Password export: it holds no export.data.</source>
+        <translation>Этот zip-файл не экспорт 1Password: в нём нет export.data.</translation>
+    </message>
+    <message>
+        <source>The export unpacks to more than %1 MiB; it was not read.</source>
+        <translation>Экспорт распаковывается более чем в %1 МиБ; он не прочитан.</translation>
+    </message>
+    <message>
+        <source>The 1Password export is damaged: its export.data cannot be unpacked.</source>
+        <translation>Экспорт 1Password повреждён: его export.data не распаковывается.</translation>
+    </message>
+    <message>
+        <source>The 1Password export&apos;s data is not JSON: %1</source>
+        <translation>Данные экспорта 1Password — не JSON: %1</translation>
+    </message>
+    <message>
+        <source>1Password 1PUX</source>
+        <translation>1PUX 1Password</translation>
     </message>
 </context>
 <context>
@@ -1730,10 +1886,6 @@ You can delete this note.</source>
         <translation>Импорт из другого менеджера</translation>
     </message>
     <message>
-        <source>Exports (*.csv *.json);;All files (*)</source>
-        <translation>Экспорт (*.csv *.json);;Все файлы (*)</translation>
-    </message>
-    <message>
         <source>Nothing imported</source>
         <translation>Ничего не импортировано</translation>
     </message>
@@ -1780,6 +1932,42 @@ You can delete this note.</source>
     <message>
         <source>The wallet was exported to %1, readable by you only.</source>
         <translation>Кошелёк экспортирован в %1; файл доступен для чтения только вам.</translation>
+    </message>
+    <message>
+        <source>Exports and databases (*.csv *.json *.xml *.kdbx *.1pux);;All files (*)</source>
+        <translation>Экспорты и базы (*.csv *.json *.xml *.kdbx *.1pux);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Every entry of the file is already in the wallet.</source>
+        <translation>Все записи файла уже есть в кошельке.</translation>
+    </message>
+    <message>
+        <source>Save the attachments?</source>
+        <translation>Сохранить вложения?</translation>
+    </message>
+    <message>
+        <source>Attached files in the import: %1. A wallet cannot keep them. Save them into a folder now, each readable by you only?</source>
+        <translation>Вложенные файлы в импорте: %1. Кошелёк не может их хранить. Сохранить их сейчас в папку, каждый доступным только вам?</translation>
+    </message>
+    <message>
+        <source>Save the attachments</source>
+        <translation>Сохранение вложений</translation>
+    </message>
+    <message>
+        <source>Attachments saved</source>
+        <translation>Вложения сохранены</translation>
+    </message>
+    <message>
+        <source>Attached files saved in %2: %1.</source>
+        <translation>Вложенные файлы сохранены в %2: %1.</translation>
+    </message>
+    <message>
+        <source>Attachments not all saved</source>
+        <translation>Сохранены не все вложения</translation>
+    </message>
+    <message>
+        <source>Attached files saved: %1 of %2. %3</source>
+        <translation>Сохранено вложенных файлов: %1 из %2. %3</translation>
     </message>
 </context>
 <context>
@@ -1972,10 +2160,6 @@ You can delete this note.</source>
         <translation>Импортирует экспорт другого менеджера паролей в новую папку.</translation>
     </message>
     <message>
-        <source>The export: KeePassXC CSV, Bitwarden CSV or JSON.</source>
-        <translation>Экспорт: CSV KeePassXC, CSV или JSON Bitwarden.</translation>
-    </message>
-    <message>
         <source>Imports without asking, after the preview.</source>
         <translation>Импортирует без вопроса, после предпросмотра.</translation>
     </message>
@@ -2010,6 +2194,18 @@ You can delete this note.</source>
     <message>
         <source>  %1 (fields: %2)</source>
         <translation>  %1 (полей: %2)</translation>
+    </message>
+    <message>
+        <source>The export: a CSV of KeePassXC, Bitwarden, LastPass, 1Password or a browser, Bitwarden JSON, KeePass XML or 1Password 1PUX.</source>
+        <translation>Экспорт: CSV KeePassXC, Bitwarden, LastPass, 1Password или браузера, JSON Bitwarden, XML KeePass или 1PUX 1Password.</translation>
+    </message>
+    <message>
+        <source>%1 is a KeePass database, which asks for its password and key file: import it in the window, with File &gt; Import from another manager</source>
+        <translation>%1 — база KeePass, которой нужны пароль и файл-ключ: импортируйте её в окне, командой Файл &gt; Импорт из другого менеджера</translation>
+    </message>
+    <message>
+        <source>Will not come along: %1</source>
+        <translation>Не переносится: %1</translation>
     </message>
 </context>
 <context>
@@ -2049,6 +2245,18 @@ You can delete this note.</source>
     <message>
         <source>%1 folders, %2 items, %3 fields, into a new folder</source>
         <translation>Папок: %1, записей: %2, полей: %3 — в новую папку</translation>
+    </message>
+    <message>
+        <source>Skip entries that are already in the wallet</source>
+        <translation>Пропустить записи, которые уже есть в кошельке</translation>
+    </message>
+    <message>
+        <source>Everything the file holds comes along.</source>
+        <translation>Всё содержимое файла переносится.</translation>
+    </message>
+    <message>
+        <source>Will not come along:</source>
+        <translation>Не переносится:</translation>
     </message>
 </context>
 <context>
@@ -2350,6 +2558,49 @@ You can delete this note.</source>
     <message>
         <source>The backup file could not be deleted.</source>
         <translation>Не удалось удалить файл резервной копии.</translation>
+    </message>
+</context>
+<context>
+    <name>KdbxKeyDialog</name>
+    <message>
+        <source>Open the KeePass database</source>
+        <translation>Открытие базы KeePass</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Key file:</source>
+        <translation>Файл-ключ:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>What opens %1?</source>
+        <translation>Чем открыть %1?</translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation>Файл-ключ</translation>
+    </message>
+    <message>
+        <source>The key file %1 cannot be read.</source>
+        <translation>Файл-ключ %1 не читается.</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -878,7 +879,7 @@ void TestExchange::keepassDatabaseImportsOnceWithItsAttachment()
     auto driver = std::make_unique<ModalDriver>();
     driver->expect("KdbxKeyDialog", answerKey);
     driver->expect("ImportDialog", [&leftOut](QWidget* dialog) {
-        leftOut = dialog->findChild<QLabel*>("labelLeftOut")->text();
+        leftOut = dialog->findChild<QPlainTextEdit*>("textLeftOut")->toPlainText();
         ModalDriver::click(dialog, "pushButtonImport");
     });
     driver->expectMessage(); // save the attachments?
@@ -888,7 +889,7 @@ void TestExchange::keepassDatabaseImportsOnceWithItsAttachment()
     QVERIFY2(driver->allAnswered(), qPrintable(driver->unexpected().join(',')));
     QVERIFY(!folder.isEmpty());
     QVERIFY(leftOut.contains("recycle bin"));
-    QVERIFY(leftOut.contains("1 attachments"));
+    QVERIFY(leftOut.contains("Attached files: 1."));
     const QString file = QDir(saved.path()).filePath(QStringLiteral("Почта üé - scan.bin"));
     QCOMPARE(fileBytes(file), fileBytes(KELVARON_TEST_DATA "/kdbx/attachment.bin"));
     QCOMPARE(QFile(file).permissions() & (QFile::ReadGroup | QFile::ReadOther),

@@ -99,33 +99,36 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<bool>("recycleBin");
         QTest::addColumn<int>("attachments");
+        // The entries with older versions: the source gives one; KeePassXC
+        // keeps a version when it adds an attachment, and pykeepass copies it.
+        QTest::addColumn<int>("withHistory");
         QTest::newRow("KeePassXC, KDBX 3.1, AES-KDF") << "keepassxc_kdbx3.kdbx"
                                                       << ""
-                                                      << "KDBX 3.1" << true << 1;
+                                                      << "KDBX 3.1" << true << 1 << 2;
         QTest::newRow("KeePassXC, key file 2.0") << "keepassxc_kdbx3_keyx.kdbx"
                                                  << "keepassxc.keyx"
-                                                 << "KDBX 3.1" << true << 0;
+                                                 << "KDBX 3.1" << true << 0 << 1;
         QTest::newRow("pykeepass, KDBX 4, Argon2d") << "pykeepass_argon2d.kdbx"
                                                     << ""
-                                                    << "KDBX 4.0" << false << 1;
+                                                    << "KDBX 4.0" << false << 1 << 2;
         QTest::newRow("pykeepass, key file XML 1.0") << "pykeepass_argon2d_xml10.kdbx"
                                                      << "key_xml10.key"
-                                                     << "KDBX 4.0" << false << 1;
+                                                     << "KDBX 4.0" << false << 1 << 2;
         QTest::newRow("pykeepass, 32-byte key file") << "pykeepass_argon2d_raw32.kdbx"
                                                      << "key_raw32.key"
-                                                     << "KDBX 4.0" << false << 1;
+                                                     << "KDBX 4.0" << false << 1 << 2;
         QTest::newRow("pykeepass, any file as key") << "pykeepass_argon2d_anykey.kdbx"
                                                     << "key_any.key"
-                                                    << "KDBX 4.0" << false << 1;
+                                                    << "KDBX 4.0" << false << 1 << 2;
         QTest::newRow("pykeepass, KDBX 3.1, hex key file") << "pykeepass_kdbx3_hexkey.kdbx"
                                                            << "key_hex64.key"
-                                                           << "KDBX 3.1" << true << 1;
+                                                           << "KDBX 3.1" << true << 1 << 2;
         QTest::newRow("ChaCha20, Argon2id") << "own_chacha20_argon2id.kdbx"
                                             << ""
-                                            << "KDBX 4.1" << true << 1;
+                                            << "KDBX 4.1" << true << 1 << 1;
         QTest::newRow("Twofish, AES-KDF") << "own_twofish_aeskdf.kdbx"
                                           << ""
-                                          << "KDBX 4.1" << true << 1;
+                                          << "KDBX 4.1" << true << 1 << 1;
     }
 
     // Every fixture reads to the tree keepassxc-cli exports of it, and to
@@ -137,6 +140,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(bool, recycleBin);
         QFETCH(int, attachments);
+        QFETCH(int, withHistory);
         const ImportPlan plan =
             ImportReader::readFile(fixture(file), credentials(Password, keyFile));
         QVERIFY2(plan.refusal.isEmpty(), qPrintable(plan.refusal));
@@ -176,6 +180,8 @@ private slots:
         QCOMPARE(plan.emptyFolders, QList<QStringList>({{"Empty folder"}}));
         QVERIFY(!entryNamed(plan, "Deleted thing"));
         QCOMPARE(plan.leftOut.join(" ").contains("recycle bin"), recycleBin);
+        QVERIFY(plan.leftOut.join(" ").contains(
+            QStringLiteral("Entries with older versions: %1.").arg(withHistory)));
 
         QCOMPARE(plan.attachments.size(), attachments);
         if (attachments > 0) {
@@ -241,6 +247,8 @@ private slots:
                                               << "header is damaged";
         QTest::newRow("block larger than the file") << "bigblock"
                                                     << "larger than the file";
+        QTest::newRow("Argon2 asking for 1 TiB") << "argon2memory"
+                                                 << "more work or memory";
         QTest::newRow("gzip bomb") << "bomb"
                                    << "unpacks to more than 256 MiB";
         QTest::newRow("groups 10,000 deep") << "deep"
@@ -261,6 +269,13 @@ private slots:
             // The first field (cipher, id 2) declares 0xFFFFFFFF bytes.
             QCOMPARE(bytes[12], char(2));
             bytes.replace(13, 4, QByteArray(4, '\xff'));
+        } else if (shape == "argon2memory") {
+            // The key derivation's memory (u64 "M") is read before any check.
+            const QByteArray name = QByteArray::fromHex("050100000"
+                                                        "04d08000000");
+            const int at = bytes.indexOf(name);
+            QVERIFY(at > 0);
+            bytes.replace(at + name.size(), 8, QByteArray::fromHex("0000000000010000"));
         } else if (shape == "bigblock") {
             // The last block, empty, declares 1 GB of data.
             bytes.replace(bytes.size() - 4, 4, QByteArray::fromHex("00000040"));

@@ -4,6 +4,7 @@
 #include "healthdialog.h"
 #include "importdialog.h"
 #include "importreader.h"
+#include "kdbxkeydialog.h"
 #include "kvchangepassword.h"
 #include "kvcustommessage.h"
 #include "kvfieldedit.h"
@@ -291,6 +292,17 @@ void TestLooks::everyTextFits_data()
         return std::make_unique<ImportDialog>(
             ImportReader::readFile(QStringLiteral(KELVARON_TEST_DATA "/import/short_row.csv")),
             nullptr);
+    });
+    QTest::newRow("import-keepass-preview") << dialog([] {
+        // A KeePass database: what will not come along is said.
+        return std::make_unique<ImportDialog>(
+            ImportReader::readFile(QStringLiteral(KELVARON_TEST_DATA "/kdbx/keepassxc_kdbx3.kdbx"),
+                                   {QStringLiteral("correct horse"), QByteArray()}),
+            nullptr);
+    });
+    QTest::newRow("import-keepass-key") << dialog([] {
+        return std::make_unique<KdbxKeyDialog>(QStringLiteral("/home/anna/Passwords.kdbx"),
+                                               nullptr);
     });
     QTest::newRow("recovery") << dialog([] { return std::make_unique<KVRestoreDialog>(nullptr); });
     QTest::newRow("sync") << dialog([] {

@@ -97,7 +97,7 @@ void ExchangeCommands::offerAttachments(QWidget* parent,
     if (attachments.isEmpty() ||
         !KVCustomMessage::confirm(
             tr("Save the attachments?"),
-            tr("The file holds %1 attached files, which a wallet cannot keep. Save them into a "
+            tr("Attached files in the import: %1. A wallet cannot keep them. Save them into a "
                "folder now, each readable by you only?")
                 .arg(attachments.size())))
         return;
@@ -110,13 +110,13 @@ void ExchangeCommands::offerAttachments(QWidget* parent,
     const AttachmentSaver::Result saved = AttachmentSaver::save(attachments, folder);
     if (saved.error.isEmpty())
         tell(tr("Attachments saved"),
-             tr("%1 attached files were saved in %2.")
+             tr("Attached files saved in %2: %1.")
                  .arg(saved.saved)
                  .arg(QDir::toNativeSeparators(folder)),
              false);
     else
         tell(tr("Attachments not all saved"),
-             tr("%1 of %2 attached files were saved. %3")
+             tr("Attached files saved: %1 of %2. %3")
                  .arg(saved.saved)
                  .arg(attachments.size())
                  .arg(saved.error),

@@ -27,9 +27,10 @@ ImportDialog::ImportDialog(const ImportPlan& plan, QWidget* parent)
     ui->treeEntries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->treeEntries->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->treeEntries->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    ui->labelLeftOut->setText(plan.leftOut.isEmpty()
-                                  ? tr("Everything the file holds comes along.")
-                                  : tr("Will not come along: %1").arg(plan.leftOut.join(' ')));
+    if (plan.leftOut.isEmpty())
+        ui->labelLeftOut->setText(tr("Everything the file holds comes along."));
+    ui->textLeftOut->setPlainText(plan.leftOut.join(QLatin1Char('\n')));
+    ui->textLeftOut->setVisible(!plan.leftOut.isEmpty());
     QStringList problems;
     for (const ImportPlan::Problem& problem : plan.problems)
         problems.append(problem.text);
