@@ -133,17 +133,6 @@ void BM_HostileImport(benchmark::State& state)
 }
 BENCHMARK(BM_HostileImport)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The process's resident memory now, in MiB.
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 // A KDBX 4 file written by the fixture script ("large", or a hostile kind).
 QString writeKdbx(const QString& folder, const QString& kind)
 {
@@ -160,18 +149,16 @@ QString writeKdbx(const QString& folder, const QString& kind)
 const ImportReader::Credentials KdbxPassword{QStringLiteral("correct horse"), QByteArray()};
 
 // Read (deciphered, unpacked, parsed), previewed and written in one
-// transaction; growth_MiB is the resident memory the read added at its peak,
-// beside the 3.2 MiB of XML the file unpacks to.
+// transaction. The file unpacks to 3.6 MB of XML; what the read holds at its
+// peak is measured with heaptrack on this benchmark alone (the process's
+// resident memory cannot show it: the read reuses memory freed before).
 void BM_ImportKdbxTenThousand(benchmark::State& state)
 {
     wallet();
     QTemporaryDir folder;
     const QString path = writeKdbx(folder.path(), QStringLiteral("large"));
     for (auto _ : state) {
-        const double before = residentMiB();
-        resetPeak();
         const ImportPlan plan = ImportReader::readFile(path, KdbxPassword);
-        state.counters["growth_MiB"] = peakMiB() - before;
         {
             ImportDialog preview(plan, nullptr);
             benchmark::DoNotOptimize(&preview);

@@ -1,5 +1,6 @@
 #include "kdbxreader.h"
 
+#include "boundedgunzip.h"
 #include "importreader.h"
 #include "kdbxblocks.h"
 #include "kdbxcipher.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <zlib.h>
 
 namespace {
 
@@ -48,37 +48,23 @@ struct Keys
     }
 };
 
-// Unpacks gzip data, refusing more than the reader's bound, so that a small
-// crafted file cannot fill the memory.
+// Unpacks gzip data within the reader's bound; false with error when not.
 bool gunzip(const QByteArray& bytes, QByteArray* out, QString* error)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+    switch (BoundedGunzip::unpack(bytes, ImportReader::MaxDecompressedBytes, out)) {
+    case BoundedGunzip::Result::Unpacked:
+        return true;
+    case BoundedGunzip::Result::TooLarge:
+        *error = QCoreApplication::translate(
+                     "", "The database unpacks to more than %1 MiB, more than a database of "
+                         "passwords can be; it was not read.")
+                     .arg(ImportReader::MaxDecompressedBytes >> 20);
         return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    out->clear();
-    int status = Z_OK;
-    constexpr int Chunk = 1 << 20;
-    while (status == Z_OK) {
-        if (out->size() + Chunk > ImportReader::MaxDecompressedBytes) {
-            *error = QCoreApplication::translate(
-                         "", "The database unpacks to more than %1 MiB, more than a database of "
-                             "passwords can be; it was not read.")
-                         .arg(ImportReader::MaxDecompressedBytes >> 20);
-            break;
-        }
-        const int at = out->size();
-        out->resize(at + Chunk);
-        stream.next_out = reinterpret_cast<Bytef*>(out->data() + at);
-        stream.avail_out = Chunk;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out->resize(at + Chunk - int(stream.avail_out));
+    case BoundedGunzip::Result::Damaged:
+        break;
     }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END && error->isEmpty())
-        *error = damaged();
-    return error->isEmpty();
+    *error = damaged();
+    return false;
 }
 
 // KDBX 4's inner header: the inner stream and the attachment pool; the

@@ -1,15 +1,16 @@
 #include "keepassxml.h"
 
 #include "base32.h"
+#include "boundedgunzip.h"
 #include "entrybuilder.h"
 #include "importreader.h"
 #include "kdbxinnerstream.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QtEndian>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
-#include <zlib.h>
 
 namespace {
 
@@ -65,25 +66,13 @@ bool isTrue(const QString& text)
     return text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-// Gunzips a compressed attachment, bounded by the reader's largest file.
+// A compressed attachment unpacked, or nothing when it does not unpack
+// within the reader's bound.
 QByteArray gunzip(const QByteArray& bytes)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        return {};
     QByteArray out;
-    char buffer[65536];
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    int status = Z_OK;
-    while (status == Z_OK && out.size() < ImportReader::MaxDecompressedBytes) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, int(sizeof buffer - stream.avail_out));
-    }
-    inflateEnd(&stream);
-    return status == Z_STREAM_END ? out : QByteArray();
+    BoundedGunzip::unpack(bytes, ImportReader::MaxDecompressedBytes, &out);
+    return out;
 }
 
 // The one-time-password key an entry's TimeOtp-* strings (KeePass 2.47 on)
@@ -160,8 +149,13 @@ class Reader
 public:
     Reader(const QByteArray& xml, KdbxInnerStream* stream, const QList<QByteArray>& binaries,
            ImportPlan* plan)
-        : m_bytes(xml), m_xml(xml), m_stream(stream), m_binaries(binaries), m_plan(plan)
+        : m_bytes(xml), m_stream(stream), m_binaries(binaries), m_plan(plan)
     {
+        // Read through a device, the document is decoded a block at a time
+        // instead of whole into UTF-16 beside its bytes.
+        m_device.setData(xml);
+        m_device.open(QIODevice::ReadOnly);
+        m_xml.setDevice(&m_device);
     }
 
     void read()
@@ -502,6 +496,7 @@ private:
     static constexpr int MaxNesting = KeePassXml::MaxDepth;
 
     const QByteArray& m_bytes;
+    QBuffer m_device;
     QXmlStreamReader m_xml;
     KdbxInnerStream* m_stream;
     QList<QByteArray> m_binaries;

@@ -35,9 +35,16 @@ BoundedFile::Result BoundedFile::read(const QString& path, qint64 maxBytes)
         result.error = file.errorString();
         return result;
     }
-    // The size was only a claim: one byte more than the limit is enough to
-    // know that the file is too large.
-    result.bytes = file.read(maxBytes + 1);
+    // The size was only a claim: the file is read for as long as it gives
+    // bytes, and one byte more than the limit is enough to know that it is
+    // too large. The buffer starts at the size claimed, never at the limit,
+    // which may be hundreds of times larger than the file.
+    result.bytes = file.read(status.st_size + 1);
+    constexpr qint64 Chunk = 1 << 20;
+    for (QByteArray more;
+         result.bytes.size() <= maxBytes &&
+         !(more = file.read(qMin(Chunk, maxBytes + 1 - result.bytes.size()))).isEmpty();)
+        result.bytes += more;
     if (result.bytes.size() > maxBytes) {
         result.bytes.clear();
         result.status = Status::TooLarge;
