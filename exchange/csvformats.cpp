@@ -278,6 +278,46 @@ QString CsvFormats::name(Kind kind)
     return {};
 }
 
+namespace {
+
+// The columns of each format that no field takes.
+QStringList droppedColumns(CsvFormats::Kind kind)
+{
+    switch (kind) {
+    case CsvFormats::Kind::Bitwarden:
+        return {"favorite", "reprompt"};
+    case CsvFormats::Kind::LastPass:
+        return {"fav"};
+    case CsvFormats::Kind::Firefox:
+        return {"httprealm", "formactionorigin", "guid", "timelastused"};
+    case CsvFormats::Kind::OnePassword:
+        return {"favorite"};
+    default:
+        return {};
+    }
+}
+
+// Says in the plan which of the dropped columns hold anything.
+void noteDroppedColumns(CsvFormats::Kind kind, const Csv::Table& table, ImportPlan* plan)
+{
+    const QStringList header = table.records.first().fields;
+    QStringList used;
+    for (int column = 0; column < header.size(); ++column) {
+        if (!droppedColumns(kind).contains(header[column].trimmed().toLower()))
+            continue;
+        for (int i = 1; i < table.records.size(); ++i)
+            if (!table.records[i].fields.value(column).trimmed().isEmpty()) {
+                used.append(header[column].trimmed());
+                break;
+            }
+    }
+    if (!used.isEmpty())
+        plan->leftOut.append(QCoreApplication::translate("", "Columns not imported: %1.")
+                                 .arg(used.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
 ImportPlan CsvFormats::map(Kind kind, const Csv::Table& table)
 {
     ImportPlan plan;
@@ -321,5 +361,6 @@ ImportPlan CsvFormats::map(Kind kind, const Csv::Table& table)
     }
     if (!table.error.isEmpty())
         plan.addProblem(table.errorLine, table.error);
+    noteDroppedColumns(kind, table, &plan);
     return plan;
 }

@@ -1419,6 +1419,10 @@ You can delete this note.</source>
         <source>1Password 1PUX</source>
         <translation>1PUX 1Password</translation>
     </message>
+    <message>
+        <source>Columns not imported: %1.</source>
+        <translation>Столбцы, которые не импортируются: %1.</translation>
+    </message>
 </context>
 <context>
     <name>About</name>

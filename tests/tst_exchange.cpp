@@ -22,8 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -111,6 +111,8 @@ private slots:
     void killedExportLeavesNothingAfterTheNextStart();
     void exportAsksFirst_data();
     void exportAsksFirst();
+    void droppedColumnsAreSaid_data();
+    void droppedColumnsAreSaid();
     void importCommandShowsThePreview();
     void keepassDatabaseImportsOnceWithItsAttachment();
 };
@@ -834,6 +836,27 @@ void TestExchange::exportAsksFirst()
     QVERIFY(driver.seen().first().text.contains("plain text"));
     // A wrong password leaves the wallet unlocked under the right one.
     QVERIFY(db()->hasPassword());
+}
+
+void TestExchange::droppedColumnsAreSaid_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::newRow("Firefox: an empty column is not named")
+        << "firefox.csv"
+        << QStringList{"Columns not imported: formActionOrigin, guid, timeLastUsed."};
+    QTest::newRow("LastPass") << "lastpass.csv" << QStringList{"Columns not imported: fav."};
+    QTest::newRow("1Password") << "onepassword.csv"
+                               << QStringList{"Columns not imported: Favorite."};
+    QTest::newRow("Chrome: every column comes along") << "chrome.csv" << QStringList();
+}
+
+// The preview names the columns whose contents the import leaves behind.
+void TestExchange::droppedColumnsAreSaid()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, leftOut);
+    QCOMPARE(ImportReader::readFile(fixture(file)).leftOut, leftOut);
 }
 
 void TestExchange::importCommandShowsThePreview()
