@@ -4,6 +4,13 @@
 #include <QHash>
 #include <QPair>
 
+ImportPlan ImportPlan::refused(const QString& why)
+{
+    ImportPlan plan;
+    plan.refusal = why;
+    return plan;
+}
+
 bool ImportPlan::withinDepth(int line, const QStringList& path)
 {
     if (path.size() <= MaxFolderDepth)

@@ -66,6 +66,8 @@ public:
     };
 
     explicit ImportPlan(Places places = Places::Lines) : m_places(places) {}
+    // A plan of nothing, refused for why.
+    static ImportPlan refused(const QString& why);
 
     // The format found, for the user ("KeePassXC CSV", ...).
     QString format;

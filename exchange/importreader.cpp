@@ -15,13 +15,6 @@
 
 namespace {
 
-ImportPlan refused(const QString& why)
-{
-    ImportPlan plan;
-    plan.refusal = why;
-    return plan;
-}
-
 QString tooLarge()
 {
     return QCoreApplication::translate(
@@ -52,12 +45,12 @@ ImportPlan ImportReader::readFile(const QString& path, const Credentials& creden
     case BoundedFile::Status::Read:
         break;
     case BoundedFile::Status::TooLarge:
-        return refused(tooLarge());
+        return ImportPlan::refused(tooLarge());
     case BoundedFile::Status::NotRegular:
-        return refused(QCoreApplication::translate(
+        return ImportPlan::refused(QCoreApplication::translate(
             "", "This is not a file that can be imported: it is a folder, a device or a pipe."));
     case BoundedFile::Status::Unreadable:
-        return refused(
+        return ImportPlan::refused(
             QCoreApplication::translate("", "The file cannot be read: %1").arg(file.error));
     }
     return read(file.bytes, credentials);
@@ -70,9 +63,9 @@ ImportPlan ImportReader::read(const QByteArray& bytes, const Credentials& creden
     if (OnePasswordPux::looksLike(bytes))
         return OnePasswordPux::read(bytes);
     if (bytes.size() > MaxFileBytes)
-        return refused(tooLarge());
+        return ImportPlan::refused(tooLarge());
     if (!isUtf8Text(bytes))
-        return refused(QCoreApplication::translate(
+        return ImportPlan::refused(QCoreApplication::translate(
             "", "This is not an export of a password manager: it is not text, a KeePass database "
                 "or a 1Password archive."));
     if (KeePassXml::looksLike(bytes))
@@ -87,14 +80,15 @@ ImportPlan ImportReader::readCsv(const QByteArray& bytes)
 {
     // Counted before the text is parsed: a line is at least one byte.
     if (bytes.count('\n') > MaxRows)
-        return refused(QCoreApplication::translate(
-                           "", "The file has more than %1 lines; split it and import the parts.")
-                           .arg(MaxRows));
+        return ImportPlan::refused(
+            QCoreApplication::translate(
+                "", "The file has more than %1 lines; split it and import the parts.")
+                .arg(MaxRows));
     const Csv::Table table = Csv::parse(bytes);
     const CsvFormats::Kind kind =
         CsvFormats::detect(table.records.isEmpty() ? QStringList() : table.records.first().fields);
     if (kind == CsvFormats::Kind::Unknown)
-        return refused(QCoreApplication::translate(
+        return ImportPlan::refused(QCoreApplication::translate(
             "", "This is not an export Kelvaron knows: its first line does not name the columns "
                 "of a password manager's or a browser's CSV, and it is not JSON, XML or a "
                 "KeePass database."));

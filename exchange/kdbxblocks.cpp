@@ -57,7 +57,7 @@ KdbxBlocks::Result KdbxBlocks::readHmac(const QByteArray& bytes, int offset,
         QByteArray mac;
         quint32 size = 0;
         QByteArray data;
-        if (!reader.take(32, &mac) || !reader.u32(&size) || !reader.take(size, &data))
+        if (!reader.take(32, &mac) || !reader.read(&size) || !reader.take(size, &data))
             return failed(endsEarly());
         const QByteArray expected =
             QMessageAuthenticationCode::hash(littleEndian64(index) + littleEndian32(size) + data,
@@ -79,7 +79,7 @@ KdbxBlocks::Result KdbxBlocks::readHashed(const QByteArray& bytes, int offset)
         QByteArray hash;
         quint32 size = 0;
         QByteArray data;
-        if (!reader.u32(&index) || !reader.take(32, &hash) || !reader.u32(&size) ||
+        if (!reader.read(&index) || !reader.take(32, &hash) || !reader.read(&size) ||
             !reader.take(size, &data))
             return failed(endsEarly());
         if (index != expectedIndex)

@@ -44,10 +44,10 @@ quint64 littleEndian(const QByteArray& data)
     quint64 value = 0;
     LeReader reader(data);
     if (data.size() == 8)
-        reader.u64(&value);
+        reader.read(&value);
     else if (data.size() == 4) {
         quint32 narrow = 0;
-        reader.u32(&narrow);
+        reader.read(&narrow);
         value = narrow;
     }
     return value;
@@ -58,11 +58,11 @@ bool readVariantMap(const QByteArray& map, QHash<QString, QByteArray>* items)
 {
     LeReader reader(map);
     quint16 version = 0;
-    if (!reader.u16(&version) || (version & 0xFF00) != 0x0100)
+    if (!reader.read(&version) || (version & 0xFF00) != 0x0100)
         return false;
     for (;;) {
         quint8 type = 0;
-        if (!reader.u8(&type))
+        if (!reader.read(&type))
             return false;
         if (type == 0)
             return true;
@@ -70,8 +70,8 @@ bool readVariantMap(const QByteArray& map, QHash<QString, QByteArray>* items)
         quint32 valueLength = 0;
         QByteArray name;
         QByteArray value;
-        if (!reader.u32(&nameLength) || !reader.take(nameLength, &name) ||
-            !reader.u32(&valueLength) || !reader.take(valueLength, &value))
+        if (!reader.read(&nameLength) || !reader.take(nameLength, &name) ||
+            !reader.read(&valueLength) || !reader.take(valueLength, &value))
             return false;
         items->insert(QString::fromUtf8(name), value);
     }
@@ -84,7 +84,8 @@ bool KdbxHeader::hasSignature(const QByteArray& bytes)
     LeReader reader(bytes);
     quint32 first = 0;
     quint32 second = 0;
-    return reader.u32(&first) && reader.u32(&second) && first == Signature1 && second == Signature2;
+    return reader.read(&first) && reader.read(&second) && first == Signature1 &&
+           second == Signature2;
 }
 
 KdbxHeader KdbxHeader::parse(const QByteArray& bytes)
@@ -93,7 +94,7 @@ KdbxHeader KdbxHeader::parse(const QByteArray& bytes)
     LeReader reader(bytes, 8);
     quint16 minor = 0;
     quint16 major = 0;
-    if (!hasSignature(bytes) || !reader.u16(&minor) || !reader.u16(&major)) {
+    if (!hasSignature(bytes) || !reader.read(&minor) || !reader.read(&major)) {
         header.error = QCoreApplication::translate("", "This is not a KeePass database.");
         return header;
     }
@@ -113,7 +114,7 @@ KdbxHeader KdbxHeader::parse(const QByteArray& bytes)
         quint16 shortLength = 0;
         QByteArray data;
         const bool lengthRead =
-            reader.u8(&id) && (major == 3 ? reader.u16(&shortLength) : reader.u32(&length));
+            reader.read(&id) && (major == 3 ? reader.read(&shortLength) : reader.read(&length));
         if (major == 3)
             length = shortLength;
         if (!lengthRead || !reader.take(length, &data)) {

@@ -17,13 +17,6 @@
 
 namespace {
 
-ImportPlan refused(const QString& why)
-{
-    ImportPlan plan;
-    plan.refusal = why;
-    return plan;
-}
-
 QString damaged()
 {
     return QCoreApplication::translate(
@@ -77,13 +70,12 @@ bool readInnerHeader(const QByteArray& bytes, quint32* streamId, QByteArray* str
         quint8 id = 0;
         quint32 length = 0;
         QByteArray data;
-        if (!reader.u8(&id) || !reader.u32(&length) || !reader.take(length, &data))
+        if (!reader.read(&id) || !reader.read(&length) || !reader.take(length, &data))
             return false;
         if (id == 0)
             break;
         if (id == 1 && data.size() == 4)
-            *streamId = quint32(quint8(data[0])) | quint32(quint8(data[1])) << 8 |
-                        quint32(quint8(data[2])) << 16 | quint32(quint8(data[3])) << 24;
+            *streamId = qFromLittleEndian<quint32>(data.constData());
         else if (id == 2)
             *streamKey = data;
         else if (id == 3 && !data.isEmpty())
@@ -105,7 +97,7 @@ ImportPlan readDocument(const KdbxHeader& header, const QByteArray& plain)
     QString error;
     QByteArray unpacked;
     if (header.gzip && !gunzip(plain, &unpacked, &error))
-        return refused(error);
+        return ImportPlan::refused(error);
     const QByteArray& content = header.gzip ? unpacked : plain;
     if (header.major == 3) {
         KdbxInnerStream stream(header.innerStreamId, header.protectedStreamKey);
@@ -116,7 +108,7 @@ ImportPlan readDocument(const KdbxHeader& header, const QByteArray& plain)
     QList<QByteArray> binaries;
     int offset = 0;
     if (!readInnerHeader(content, &streamId, &streamKey, &binaries, &offset))
-        return refused(damaged());
+        return ImportPlan::refused(damaged());
     KdbxInnerStream stream(streamId, streamKey);
     OPENSSL_cleanse(streamKey.data(), size_t(streamKey.size()));
     return KeePassXml::read(
@@ -130,18 +122,18 @@ ImportPlan readVersion4(const KdbxHeader& header, const QByteArray& bytes, const
     QByteArray hash;
     QByteArray mac;
     if (!reader.take(32, &hash) || !reader.take(32, &mac) || hash != sha256(header.bytes))
-        return refused(QCoreApplication::translate(
+        return ImportPlan::refused(QCoreApplication::translate(
             "", "The database's header is damaged: it does not match its checksum."));
     const QByteArray expected = QMessageAuthenticationCode::hash(
         header.bytes, KdbxBlocks::blockKey(~quint64(0), keys.hmac), QCryptographicHash::Sha256);
     if (expected != mac)
-        return refused(KdbxReader::wrongKey());
+        return ImportPlan::refused(KdbxReader::wrongKey());
     KdbxBlocks::Result blocks = KdbxBlocks::readHmac(bytes, reader.position(), keys.hmac);
     if (!blocks.error.isEmpty())
-        return refused(blocks.error);
+        return ImportPlan::refused(blocks.error);
     QByteArray plain;
     if (!KdbxCipher::decrypt(header.cipher, keys.cipher, header.iv, blocks.data, &plain))
-        return refused(damaged());
+        return ImportPlan::refused(damaged());
     blocks.data.clear();
     return readDocument(header, plain);
 }
@@ -152,10 +144,10 @@ ImportPlan readVersion3(const KdbxHeader& header, const QByteArray& bytes, const
     const QByteArray payload = bytes.mid(header.bytes.size());
     if (!KdbxCipher::decrypt(header.cipher, keys.cipher, header.iv, payload, &plain) ||
         !plain.startsWith(header.streamStartBytes))
-        return refused(KdbxReader::wrongKey());
+        return ImportPlan::refused(KdbxReader::wrongKey());
     KdbxBlocks::Result blocks = KdbxBlocks::readHashed(plain, header.streamStartBytes.size());
     if (!blocks.error.isEmpty())
-        return refused(blocks.error);
+        return ImportPlan::refused(blocks.error);
     plain.clear();
     return readDocument(header, blocks.data);
 }
@@ -173,18 +165,18 @@ ImportPlan KdbxReader::read(const QByteArray& bytes, const QString& password,
 {
     const KdbxHeader header = KdbxHeader::parse(bytes);
     if (!header.error.isEmpty())
-        return refused(header.error);
+        return ImportPlan::refused(header.error);
     QString error;
     QByteArray fileKey = keyFile.isNull() ? QByteArray() : KdbxKey::keyFileKey(keyFile, &error);
     if (!error.isEmpty())
-        return refused(error);
+        return ImportPlan::refused(error);
     QByteArray composite = KdbxKey::composite(password, fileKey);
     OPENSSL_cleanse(fileKey.data(), size_t(fileKey.size()));
     Keys keys;
     keys.transformed = KdbxKey::transform(composite, header.kdf, &error);
     OPENSSL_cleanse(composite.data(), size_t(composite.size()));
     if (keys.transformed.isEmpty())
-        return refused(error);
+        return ImportPlan::refused(error);
     keys.cipher = sha256(header.masterSeed + keys.transformed);
     keys.hmac = QCryptographicHash::hash(header.masterSeed + keys.transformed + '\x01',
                                          QCryptographicHash::Sha512);

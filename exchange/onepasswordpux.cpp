@@ -16,13 +16,6 @@ namespace {
 const QString DataName = QStringLiteral("export.data");
 const QString FilesFolder = QStringLiteral("files/");
 
-ImportPlan refused(const QString& why)
-{
-    ImportPlan plan;
-    plan.refusal = why;
-    return plan;
-}
-
 QString stringOf(const QJsonValue& value)
 {
     if (value.isDouble())
@@ -193,24 +186,25 @@ ImportPlan OnePasswordPux::read(const QByteArray& bytes)
     archive.open(QIODevice::ReadOnly);
     UnZip zip;
     if (zip.openArchive(&archive) != UnZip::Ok || !zip.fileList().contains(DataName))
-        return refused(QCoreApplication::translate(
+        return ImportPlan::refused(QCoreApplication::translate(
             "", "This zip file is not a 1Password export: it holds no export.data."));
     qint64 declared = 0;
     for (const UnZip::EntryInfo& info : zip.entryList())
         declared += info.size;
     if (declared > ImportReader::MaxDecompressedBytes)
-        return refused(QCoreApplication::translate(
-                           "", "The export unpacks to more than %1 MiB; it was not read.")
-                           .arg(ImportReader::MaxDecompressedBytes >> 20));
+        return ImportPlan::refused(
+            QCoreApplication::translate("",
+                                        "The export unpacks to more than %1 MiB; it was not read.")
+                .arg(ImportReader::MaxDecompressedBytes >> 20));
     QBuffer data;
     data.open(QIODevice::WriteOnly);
     if (zip.extractFile(DataName, &data) != UnZip::Ok)
-        return refused(QCoreApplication::translate(
+        return ImportPlan::refused(QCoreApplication::translate(
             "", "The 1Password export is damaged: its export.data cannot be unpacked."));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data.data(), &error);
     if (!document.isObject())
-        return refused(
+        return ImportPlan::refused(
             QCoreApplication::translate("", "The 1Password export's data is not JSON: %1")
                 .arg(error.errorString()));
     ImportPlan plan(ImportPlan::Places::Items);

@@ -51,7 +51,7 @@ ImportPlan keepassxcExport(const QString& file, const QString& keyFile)
     cli.write((Password + "\n").toUtf8());
     cli.closeWriteChannel();
     if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
-        return {};
+        return ImportPlan();
     return KeePassXml::read(cli.readAllStandardOutput(), QStringLiteral("export"));
 }
 
