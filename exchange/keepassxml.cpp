@@ -75,6 +75,24 @@ QByteArray gunzip(const QByteArray& bytes)
     return out;
 }
 
+// A TOTP key URI of a Base32 secret; digits, period and algorithm only
+// when given.
+QString otpauthUri(const QString& base32, const QString& digits, const QString& period,
+                   const QString& algorithm)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("secret"), base32);
+    if (!digits.trimmed().isEmpty())
+        query.addQueryItem(QStringLiteral("digits"), digits.trimmed());
+    if (!period.trimmed().isEmpty())
+        query.addQueryItem(QStringLiteral("period"), period.trimmed());
+    if (!algorithm.isEmpty())
+        query.addQueryItem(
+            QStringLiteral("algorithm"),
+            algorithm.toUpper().remove(QLatin1Char('-')).remove(QLatin1String("HMAC")));
+    return QStringLiteral("otpauth://totp/?") + query.toString(QUrl::FullyEncoded);
+}
+
 // The one-time-password key an entry's TimeOtp-* strings (KeePass 2.47 on)
 // describe, as a key URI.
 QString timeOtpUri(const EntryData& entry)
@@ -91,20 +109,29 @@ QString timeOtpUri(const EntryData& entry)
         base32 = Base32::encode(secret);
     if (base32.isEmpty())
         return {};
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("secret"), base32);
-    const QString length = entry.string("TimeOtp-Length");
-    const QString period = entry.string("TimeOtp-Period");
-    const QString algorithm = entry.string("TimeOtp-Algorithm");
-    if (!length.isEmpty())
-        query.addQueryItem(QStringLiteral("digits"), length);
-    if (!period.isEmpty())
-        query.addQueryItem(QStringLiteral("period"), period);
-    if (!algorithm.isEmpty())
-        query.addQueryItem(
-            QStringLiteral("algorithm"),
-            algorithm.toUpper().remove(QLatin1Char('-')).remove(QLatin1String("HMAC")));
-    return QStringLiteral("otpauth://totp/?") + query.toString(QUrl::FullyEncoded);
+    return otpauthUri(base32, entry.string("TimeOtp-Length"), entry.string("TimeOtp-Period"),
+                      entry.string("TimeOtp-Algorithm"));
+}
+
+// The key of "TOTP Seed" with its "TOTP Settings" (period;digits), as
+// KeePassXC's older versions and KeePass plugins write them.
+QString seedUri(const EntryData& entry)
+{
+    const QStringList settings = entry.string("TOTP Settings").split(QLatin1Char(';'));
+    if (settings.size() < 2)
+        return entry.string("TOTP Seed");
+    return otpauthUri(entry.string("TOTP Seed").remove(QLatin1Char(' ')), settings[1], settings[0],
+                      QString());
+}
+
+// The one-time-password field of an entry whose string key holds its key.
+QString otpValue(const EntryData& entry, const QString& key)
+{
+    if (key.startsWith(QLatin1String("TimeOtp-")))
+        return timeOtpUri(entry);
+    if (key == QLatin1String("TOTP Seed"))
+        return seedUri(entry);
+    return entry.string(key);
 }
 
 bool isOtpKey(const QString& key)
@@ -194,24 +221,40 @@ private:
         m_xml.raiseError(why);
     }
 
-    // A value's text, unprotected when it says it is protected.
-    QString valueText()
+    // A value's bytes: its text, or when it says it is protected, the
+    // Base64 of its bytes hidden by the stream, unhidden.
+    QByteArray valueBytes(bool* isProtected = nullptr)
     {
         const bool protect =
             isTrue(m_xml.attributes().value(QLatin1String("Protected")).toString());
         const QString text = m_xml.readElementText();
+        if (isProtected)
+            *isProtected = protect && m_stream;
         if (!protect || !m_stream)
-            return text;
+            return text.toUtf8();
         if (!m_stream->isValid()) {
             refuse(QCoreApplication::translate(
                 "", "The database hides its protected values with a stream Kelvaron does not "
                     "know; ChaCha20 and Salsa20 can be read."));
             return {};
         }
-        QByteArray plain = m_stream->unprotect(QByteArray::fromBase64(text.toLatin1()));
-        const QString value = QString::fromUtf8(plain);
-        plain.fill('\0');
+        return m_stream->unprotect(QByteArray::fromBase64(text.toLatin1()));
+    }
+
+    QString valueText()
+    {
+        QByteArray bytes = valueBytes();
+        const QString value = QString::fromUtf8(bytes);
+        bytes.fill('\0');
         return value;
+    }
+
+    // An attachment's content: Base64 text, or protected bytes.
+    QByteArray binaryContent()
+    {
+        bool wasProtected = false;
+        const QByteArray bytes = valueBytes(&wasProtected);
+        return wasProtected ? bytes : QByteArray::fromBase64(bytes);
     }
 
     void tooManyEntries()
@@ -244,8 +287,7 @@ private:
             const bool compressed =
                 isTrue(m_xml.attributes().value(QLatin1String("Compressed")).toString());
             const int id = m_xml.attributes().value(QLatin1String("ID")).toInt();
-            const QString text = valueText();
-            QByteArray content = QByteArray::fromBase64(text.toLatin1());
+            QByteArray content = binaryContent();
             if (compressed)
                 content = gunzip(content);
             if (id >= 0 && id < ImportReader::MaxRows) {
@@ -389,7 +431,7 @@ private:
                     content = m_binaries.value(ref.toInt());
                     m_xml.skipCurrentElement();
                 } else {
-                    content = QByteArray::fromBase64(valueText().toLatin1());
+                    content = binaryContent();
                 }
             } else {
                 m_xml.skipCurrentElement();
@@ -426,22 +468,7 @@ private:
         builder.add("PASS", entry.string("Password"));
         builder.add("LINK", entry.string("URL"));
         builder.add("NOTE", entry.string("Notes"));
-        bool otpTaken = false;
-        for (const EntryString& string : entry.strings) {
-            if (StandardKeys.contains(string.key))
-                continue;
-            if (isOtpKey(string.key)) {
-                if (!otpTaken)
-                    builder.add("TOTP", string.key.startsWith(QLatin1String("TimeOtp-"))
-                                            ? timeOtpUri(entry)
-                                            : string.value);
-                otpTaken = true;
-                continue;
-            }
-            if (string.key == QLatin1String("TOTP Settings"))
-                continue;
-            builder.addNamed(string.key, string.value, string.protect);
-        }
+        addOwnStrings(builder, entry);
         builder.add("OLDP", previousPassword(entry));
         if (entry.expires && entry.expiry.isValid())
             builder.add("EXPD", entry.expiry.toString(QStringLiteral("yyyy-MM-dd")));
@@ -452,6 +479,27 @@ private:
         for (const auto& binary : entry.binaries)
             m_plan->attachments.append({path, taken.title, binary.first, binary.second});
         m_plan->add(taken);
+    }
+
+    // The strings beside the standard ones: the first one-time-password key
+    // on the built-in label, the others as fields of their names.
+    static void addOwnStrings(EntryBuilder& builder, const EntryData& entry)
+    {
+        bool otpTaken = false;
+        for (const EntryString& string : entry.strings) {
+            if (StandardKeys.contains(string.key))
+                continue;
+            if (isOtpKey(string.key)) {
+                if (!otpTaken)
+                    builder.add("TOTP", otpValue(entry, string.key));
+                otpTaken = true;
+                continue;
+            }
+            if (string.key == QLatin1String("TOTP Settings") &&
+                !entry.string("TOTP Seed").isEmpty())
+                continue;
+            builder.addNamed(string.key, string.value, string.protect);
+        }
     }
 
     // The password the entry held last before its present one.

@@ -1,5 +1,6 @@
 #include "importreader.h"
 #include "importsummary.h"
+#include "kdbxinnerstream.h"
 #include "kdbxreader.h"
 #include "keepassxml.h"
 #include "testenvironment.h"
@@ -296,6 +297,86 @@ private slots:
         QVERIFY2(plan.refusal.contains(message), qPrintable(plan.refusal));
         QVERIFY(!plan.canBeWritten());
         QVERIFY(plan.entries.isEmpty());
+    }
+
+    void protectedValuesInDocumentOrder_data()
+    {
+        QTest::addColumn<quint32>("streamId");
+        QTest::newRow("Salsa20 (KDBX 3.1)") << quint32(KdbxInnerStream::Salsa20);
+        QTest::newRow("ChaCha20 (KDBX 4)") << quint32(KdbxInnerStream::ChaCha20);
+    }
+
+    // A protected attachment in the pool is bytes, not text, and takes its
+    // part of the stream before the entries' protected strings do.
+    void protectedValuesInDocumentOrder()
+    {
+        QFETCH(quint32, streamId);
+        const QByteArray key("a key of the inner stream");
+        const QByteArray binary = QByteArray::fromHex("00ff2062696e6172792080813c26");
+        KdbxInnerStream hider(streamId, key);
+        const QByteArray hiddenBinary = hider.unprotect(binary).toBase64();
+        const QByteArray hiddenPassword = hider.unprotect("пароль").toBase64();
+        const QByteArray document =
+            "<KeePassFile><Meta><Binaries><Binary ID=\"0\" Protected=\"True\">" + hiddenBinary +
+            "</Binary></Binaries></Meta><Root><Group><Name>Root</Name><Entry>"
+            "<String><Key>Title</Key><Value>T</Value></String>"
+            "<String><Key>Password</Key><Value Protected=\"True\">" +
+            hiddenPassword +
+            "</Value></String><Binary><Key>file.bin</Key><Value Ref=\"0\"/></Binary>"
+            "</Entry></Group></Root></KeePassFile>";
+        KdbxInnerStream reader(streamId, key);
+        const ImportPlan plan = KeePassXml::read(document, "test", &reader);
+        QVERIFY2(plan.refusal.isEmpty(), qPrintable(plan.refusal));
+        QCOMPARE(plan.entries.size(), 1);
+        QCOMPARE(fieldValue(plan.entries[0], "PASS"), QStringLiteral("пароль"));
+        QCOMPARE(plan.attachments.size(), 1);
+        QCOMPARE(plan.attachments[0].content, binary);
+    }
+
+    void otpForms_data()
+    {
+        QTest::addColumn<QStringList>("strings"); // key=value
+        QTest::addColumn<QString>("totp");
+        QTest::addColumn<QString>("others");
+        QTest::newRow("otp, a key URI")
+            << QStringList{"otp=otpauth://totp/A?secret=JBSWY3DPEHPK3PXP&period=60"}
+            << "otpauth://totp/A?secret=JBSWY3DPEHPK3PXP&period=60"
+            << "";
+        QTest::newRow("TOTP Seed with its settings")
+            << QStringList{"TOTP Seed=JBSW Y3DP EHPK 3PXP", "TOTP Settings=30;8"}
+            << "otpauth://totp/?secret=JBSWY3DPEHPK3PXP&digits=8&period=30"
+            << "";
+        QTest::newRow("TOTP Seed alone")
+            << QStringList{"TOTP Seed=JBSWY3DPEHPK3PXP"} << "JBSWY3DPEHPK3PXP"
+            << "";
+        QTest::newRow("TimeOtp, hex secret and settings")
+            << QStringList{"TimeOtp-Secret-Hex=48656c6c6f21deadbeef", "TimeOtp-Length=7",
+                           "TimeOtp-Period=45", "TimeOtp-Algorithm=HMAC-SHA-256", "Other=kept"}
+            << "otpauth://totp/?secret=JBSWY3DPEHPK3PXP&digits=7&period=45&algorithm=SHA256"
+            << "Other=kept";
+    }
+
+    // The forms KeePass programs keep a one-time-password key in become one
+    // one-time-password field; their settings are not left as fields.
+    void otpForms()
+    {
+        QFETCH(QStringList, strings);
+        QFETCH(QString, totp);
+        QFETCH(QString, others);
+        QByteArray document = "<KeePassFile><Root><Group><Name>Root</Name><Entry>"
+                              "<String><Key>Title</Key><Value>T</Value></String>";
+        for (const QString& string : strings)
+            document += "<String><Key>" + string.section('=', 0, 0).toUtf8() + "</Key><Value>" +
+                        string.section('=', 1).toUtf8().replace("&", "&amp;") + "</Value></String>";
+        document += "</Entry></Group></Root></KeePassFile>";
+        const ImportPlan plan = KeePassXml::read(document, "test");
+        QVERIFY2(plan.refusal.isEmpty(), qPrintable(plan.refusal));
+        QCOMPARE(fieldValue(plan.entries.value(0), "TOTP"), totp);
+        QStringList rest;
+        for (const ImportPlan::Field& field : plan.entries.value(0).fields)
+            if (field.code.isEmpty())
+                rest.append(field.label + "=" + field.value);
+        QCOMPARE(rest.join(';'), others);
     }
 
     void keyFileOfVersion2_data()
