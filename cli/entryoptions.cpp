@@ -113,8 +113,7 @@ bool EntryOptions::password(const QCommandLineParser& parser, QString* value, QS
         *value = PasswordGenerator::generate(GeneratorOptions::settings(parser, problem), {});
         return problem->isEmpty();
     }
-    const PasswordInput input =
-        ::isatty(STDIN_FILENO) ? PasswordInput() : PasswordInput(STDIN_FILENO);
+    const PasswordInput input = PasswordInput::fromStandardInput();
     if (!input.read(tr("Password: "), value, problem))
         return false;
     if (!input.isTerminal())

@@ -1,9 +1,12 @@
 #include "importcommand.h"
 
+#include "boundedfile.h"
 #include "exitcode.h"
 #include "importplan.h"
 #include "importreader.h"
 #include "importwriter.h"
+#include "passwordinput.h"
+#include "secretwipe.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -11,6 +14,9 @@
 namespace {
 
 const QString Yes = QStringLiteral("yes");
+const QString KeyFile = QStringLiteral("key-file");
+// Key files are small; any other file serves through its hash.
+constexpr qint64 MaxKeyFileBytes = 64 * 1024 * 1024;
 
 } // namespace
 
@@ -20,12 +26,17 @@ ImportCommand::ImportCommand()
                     Access::Write)
 {
     addArgument(QStringLiteral("file"),
-                tr("The export: a CSV of KeePassXC, Bitwarden, LastPass, 1Password or a browser, "
-                   "Bitwarden JSON, KeePass XML or 1Password 1PUX."),
+                tr("The export (a CSV of KeePassXC, Bitwarden, LastPass, 1Password or a browser, "
+                   "Bitwarden JSON, KeePass XML or 1Password 1PUX) or KeePass database."),
                 QStringLiteral("file"));
     setArgumentCount(1, 1);
     parser().addOption(QCommandLineOption({QStringLiteral("y"), Yes},
                                           tr("Imports without asking, after the preview.")));
+    parser().addOption(QCommandLineOption(
+        KeyFile,
+        tr("The key file of a KeePass database; its password is read as the master password "
+           "is, on the next line."),
+        QStringLiteral("path")));
 }
 
 int ImportCommand::runUnlocked(WalletDatabase*)
@@ -33,12 +44,14 @@ int ImportCommand::runUnlocked(WalletDatabase*)
     const QString path = arguments().first();
     if (!QFileInfo(path).isFile())
         return fail(ExitCode::NotFound, tr("%1 is not a file").arg(path));
-    if (ImportReader::needsCredentials(path))
-        return fail(ExitCode::Refused,
-                    tr("%1 is a KeePass database, which asks for its password and key file: "
-                       "import it in the window, with File > Import from another manager")
-                        .arg(path));
-    const ImportPlan plan = ImportReader::readFile(path);
+    ImportReader::Credentials credentials;
+    if (ImportReader::needsCredentials(path)) {
+        QString problem;
+        if (!readCredentials(&credentials, &problem))
+            return fail(ExitCode::Usage, problem);
+    }
+    const ImportPlan plan = ImportReader::readFile(path, credentials);
+    wipeSharedText(credentials.password);
     if (!plan.refusal.isEmpty())
         return fail(ExitCode::Refused, plan.refusal);
     printPreview(plan);
@@ -51,6 +64,23 @@ int ImportCommand::runUnlocked(WalletDatabase*)
         return fail(ExitCode::Refused, tr("the import could not be written: nothing changed"));
     printLine(tr("Imported into \"%1\".").arg(ImportWriter::folderName(now)));
     return ExitCode::Ok;
+}
+
+bool ImportCommand::readCredentials(ImportReader::Credentials* credentials, QString* problem)
+{
+    if (!PasswordInput::fromStandardInput().read(tr("Password of the KeePass database: "),
+                                                 &credentials->password, problem))
+        return false;
+    if (!parser().isSet(KeyFile))
+        return true;
+    const QString path = parser().value(KeyFile);
+    const BoundedFile::Result file = BoundedFile::read(path, MaxKeyFileBytes);
+    if (file.status != BoundedFile::Status::Read) {
+        *problem = tr("the key file %1 cannot be read").arg(path);
+        return false;
+    }
+    credentials->keyFile = file.bytes;
+    return true;
 }
 
 void ImportCommand::printPreview(const ImportPlan& plan)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "importreader.h"
 #include "walletcommand.h"
 
-class ImportPlan;
-
-// import FILE: reads another manager's export (KeePassXC CSV, Bitwarden CSV
-// or JSON) and prints what it holds, as the window's preview does; with
-// --yes it writes it into a new "Imported" folder in one transaction.
+// import FILE: reads another manager's or a browser's export, or a KeePass
+// database (its password read after the master password, its key file
+// named by --key-file), and prints what it holds, as the window's preview
+// does; with --yes it writes it into a new "Imported" folder in one
+// transaction.
 class ImportCommand : public WalletCommand
 {
     Q_DECLARE_TR_FUNCTIONS(ImportCommand)
@@ -18,5 +19,6 @@ protected:
     int runUnlocked(WalletDatabase* db) override;
 
 private:
+    bool readCredentials(ImportReader::Credentials* credentials, QString* problem);
     static void printPreview(const ImportPlan& plan);
 };

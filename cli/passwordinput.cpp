@@ -67,6 +67,11 @@ bool PasswordInput::readTerminal(const QString& prompt, QString* line, QString* 
     return read;
 }
 
+PasswordInput PasswordInput::fromStandardInput()
+{
+    return ::isatty(STDIN_FILENO) ? PasswordInput() : PasswordInput(STDIN_FILENO);
+}
+
 bool PasswordInput::readLine(int fd, QString* line)
 {
     // Byte by byte, so that nothing after the line is taken from a shared

@@ -17,6 +17,10 @@ public:
     // Reads from descriptor fd.
     explicit PasswordInput(int fd) : m_fd(fd) {}
 
+    // Standard input when it is not a terminal (a password piped after the
+    // master password), else the terminal.
+    static PasswordInput fromStandardInput();
+
     bool isTerminal() const { return m_fd < 0; }
     // One line without its end: false at the end of the input or when no
     // terminal can be opened, with problem saying why.

@@ -2200,16 +2200,24 @@ You can delete this note.</source>
         <translation>  %1 (полей: %2)</translation>
     </message>
     <message>
-        <source>The export: a CSV of KeePassXC, Bitwarden, LastPass, 1Password or a browser, Bitwarden JSON, KeePass XML or 1Password 1PUX.</source>
-        <translation>Экспорт: CSV KeePassXC, Bitwarden, LastPass, 1Password или браузера, JSON Bitwarden, XML KeePass или 1PUX 1Password.</translation>
-    </message>
-    <message>
-        <source>%1 is a KeePass database, which asks for its password and key file: import it in the window, with File &gt; Import from another manager</source>
-        <translation>%1 — база KeePass, которой нужны пароль и файл-ключ: импортируйте её в окне, командой Файл &gt; Импорт из другого менеджера</translation>
-    </message>
-    <message>
         <source>Will not come along: %1</source>
         <translation>Не переносится: %1</translation>
+    </message>
+    <message>
+        <source>The key file of a KeePass database; its password is read as the master password is, on the next line.</source>
+        <translation>Файл-ключ базы KeePass; её пароль читается так же, как главный пароль, следующей строкой.</translation>
+    </message>
+    <message>
+        <source>Password of the KeePass database: </source>
+        <translation>Пароль базы KeePass: </translation>
+    </message>
+    <message>
+        <source>the key file %1 cannot be read</source>
+        <translation>файл-ключ %1 не читается</translation>
+    </message>
+    <message>
+        <source>The export (a CSV of KeePassXC, Bitwarden, LastPass, 1Password or a browser, Bitwarden JSON, KeePass XML or 1Password 1PUX) or KeePass database.</source>
+        <translation>Экспорт (CSV KeePassXC, Bitwarden, LastPass, 1Password или браузера, JSON Bitwarden, XML KeePass или 1PUX 1Password) или база KeePass.</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,8 @@ private slots:
     void reads_data();
     void reads();
     void showJson();
+    void importsKeePassDatabase_data();
+    void importsKeePassDatabase();
     void ambiguousPathListsIds();
     void writes_data();
     void writes();
@@ -465,6 +467,47 @@ void TestCli::exportAndImport()
     const QRegularExpression timestamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
     QVERIFY(timestamp.match(facts.value("created").toString()).hasMatch());
     QVERIFY(timestamp.match(facts.value("changed").toString()).hasMatch());
+}
+
+// A KeePass database: its password follows the master password, its key
+// file is named; a wrong password writes nothing.
+void TestCli::importsKeePassDatabase_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("keyFile");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("code");
+    QTest::newRow("password") << "keepassxc_kdbx3.kdbx"
+                              << ""
+                              << "correct horse" << 0;
+    QTest::newRow("password and key file") << "pykeepass_argon2d_raw32.kdbx"
+                                           << "key_raw32.key"
+                                           << "correct horse" << 0;
+    QTest::newRow("wrong password") << "keepassxc_kdbx3.kdbx"
+                                    << ""
+                                    << "wrong horse" << 1;
+    QTest::newRow("key file missing") << "pykeepass_argon2d_raw32.kdbx"
+                                      << ""
+                                      << "correct horse" << 1;
+}
+
+void TestCli::importsKeePassDatabase()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, keyFile);
+    QFETCH(QString, password);
+    QFETCH(int, code);
+    const QString data = QStringLiteral(KELVARON_SOURCE_DIR "/tests/data/kdbx/");
+    QStringList arguments{"import", data + file, "--yes"};
+    if (!keyFile.isEmpty())
+        arguments << "--key-file" << data + keyFile;
+    const Outcome outcome = run(arguments, password.toUtf8() + '\n');
+    QCOMPARE(outcome.code, code);
+    QCOMPARE(run({"ls", "-R"}).out.contains("Deploy key"), code == 0);
+    if (code != 0)
+        QVERIFY2(outcome.err.contains("wrong"), qPrintable(outcome.err));
+    else
+        QVERIFY(outcome.out.contains("Will not come along"));
 }
 
 void TestCli::analyzeFindsReuse()
