@@ -90,9 +90,19 @@ int ImportPlan::fieldCount() const
 
 void ImportPlan::noteAttachments()
 {
-    if (!attachments.isEmpty())
-        leftOut.append(QCoreApplication::translate(
-                           "", "Attached files: %1. A wallet cannot keep them; Kelvaron offers to "
-                               "save them into a folder of your choice.")
-                           .arg(attachments.size()));
+    if (attachments.isEmpty())
+        return;
+    constexpr int Named = 20;
+    QStringList names;
+    for (const Attachment& attachment : attachments.mid(0, Named))
+        names.append(attachment.entryTitle.isEmpty()
+                         ? attachment.name
+                         : attachment.entryTitle + QStringLiteral(": ") + attachment.name);
+    if (attachments.size() > Named)
+        names.append(QStringLiteral("..."));
+    leftOut.append(QCoreApplication::translate(
+                       "", "Attached files: %1 (%2). A wallet cannot keep them; Kelvaron offers "
+                           "to save them into a folder of your choice.")
+                       .arg(attachments.size())
+                       .arg(names.join(QStringLiteral(", "))));
 }

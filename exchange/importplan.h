@@ -102,8 +102,8 @@ public:
     // Built in one pass, one lookup per folder level.
     FolderTree folderTree() const;
     int fieldCount() const;
-    // Says in leftOut that the attachments (when there are any) will be
-    // offered to be saved.
+    // Says in leftOut which attachments (when there are any) will be
+    // offered to be saved: the first twenty by entry and name.
     void noteAttachments();
 
 private:

@@ -1288,10 +1288,6 @@ You can delete this note.</source>
         <translation>Метки</translation>
     </message>
     <message>
-        <source>Attached files: %1. A wallet cannot keep them; Kelvaron offers to save them into a folder of your choice.</source>
-        <translation>Вложенные файлы: %1. Кошелёк не может их хранить; Kelvaron предложит сохранить их в выбранную вами папку.</translation>
-    </message>
-    <message>
         <source>This is not an export of a password manager: it is not text, a KeePass database or a 1Password archive.</source>
         <translation>Это не экспорт менеджера паролей: это не текст, не база KeePass и не архив 1Password.</translation>
     </message>
@@ -1422,6 +1418,10 @@ You can delete this note.</source>
     <message>
         <source>Columns not imported: %1.</source>
         <translation>Столбцы, которые не импортируются: %1.</translation>
+    </message>
+    <message>
+        <source>Attached files: %1 (%2). A wallet cannot keep them; Kelvaron offers to save them into a folder of your choice.</source>
+        <translation>Вложенные файлы: %1 (%2). Кошелёк не может их хранить; Kelvaron предложит сохранить их в выбранную вами папку.</translation>
     </message>
 </context>
 <context>

@@ -912,7 +912,7 @@ void TestExchange::keepassDatabaseImportsOnceWithItsAttachment()
     QVERIFY2(driver->allAnswered(), qPrintable(driver->unexpected().join(',')));
     QVERIFY(!folder.isEmpty());
     QVERIFY(leftOut.contains("recycle bin"));
-    QVERIFY(leftOut.contains("Attached files: 1."));
+    QVERIFY(leftOut.contains("Attached files: 1 (Почта üé: scan.bin)."));
     const QString file = QDir(saved.path()).filePath(QStringLiteral("Почта üé - scan.bin"));
     QCOMPARE(fileBytes(file), fileBytes(KELVARON_TEST_DATA "/kdbx/attachment.bin"));
     QCOMPARE(QFile(file).permissions() & (QFile::ReadGroup | QFile::ReadOther),
