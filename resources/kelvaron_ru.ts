@@ -1973,6 +1973,10 @@ You can delete this note.</source>
         <source>Attached files saved: %1 of %2. %3</source>
         <translation>Сохранено вложенных файлов: %1 из %2. %3</translation>
     </message>
+    <message>
+        <source>Not opened</source>
+        <translation>Не открыто</translation>
+    </message>
 </context>
 <context>
     <name>ExpiryNotice</name>

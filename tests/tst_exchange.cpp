@@ -8,6 +8,7 @@
 #include "importreader.h"
 #include "importsummary.h"
 #include "importwriter.h"
+#include "kdbxreader.h"
 #include "keepassxcexport.h"
 #include "modaldriver.h"
 #include "onetimepassword.h"
@@ -900,6 +901,12 @@ void TestExchange::keepassDatabaseImportsOnceWithItsAttachment()
     };
     QString leftOut;
     auto driver = std::make_unique<ModalDriver>();
+    // A wrong password is said, and asked again.
+    driver->expect("KdbxKeyDialog", [](QWidget* dialog) {
+        ModalDriver::setText(dialog, "lineEditPassword", "wrong horse");
+        ModalDriver::click(dialog, "pushButtonOpen");
+    });
+    driver->expectMessage();
     driver->expect("KdbxKeyDialog", answerKey);
     driver->expect("ImportDialog", [&leftOut](QWidget* dialog) {
         leftOut = dialog->findChild<QPlainTextEdit*>("textLeftOut")->toPlainText();
@@ -911,6 +918,7 @@ void TestExchange::keepassDatabaseImportsOnceWithItsAttachment()
         nullptr, [&] { return database; }, [&] { return saved.path(); });
     QVERIFY2(driver->allAnswered(), qPrintable(driver->unexpected().join(',')));
     QVERIFY(!folder.isEmpty());
+    QCOMPARE(driver->seen()[1].text, KdbxReader::wrongKey());
     QVERIFY(leftOut.contains("recycle bin"));
     QVERIFY(leftOut.contains("Attached files: 1 (Почта üé: scan.bin)."));
     const QString file = QDir(saved.path()).filePath(QStringLiteral("Почта üé - scan.bin"));

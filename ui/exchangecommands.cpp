@@ -7,9 +7,11 @@
 #include "importreader.h"
 #include "importwriter.h"
 #include "kdbxkeydialog.h"
+#include "kdbxreader.h"
 #include "keepassxcexport.h"
 #include "kvcustommessage.h"
 #include "kvpassworddialog.h"
+#include "secretwipe.h"
 #include "unlockwallet.h"
 
 #include <QCoreApplication>
@@ -43,18 +45,9 @@ QString ExchangeCommands::importFile(QWidget* parent, const PathChooser& chooseP
                             "(*)"));
     if (path.isEmpty())
         return {};
-    ImportReader::Credentials credentials;
-    if (ImportReader::needsCredentials(path) && !askCredentials(parent, path, &credentials))
-        return {};
     ImportPlan plan;
-    {
-        const BusyCursor busy(true);
-        plan = ImportReader::readFile(path, credentials);
-    }
-    if (!plan.refusal.isEmpty()) {
-        tell(tr("Nothing imported"), plan.refusal, true);
+    if (!readPlan(parent, path, &plan))
         return {};
-    }
     ImportDialog preview(plan, parent);
     if (preview.exec() != QDialog::Accepted)
         return {};
@@ -76,14 +69,35 @@ QString ExchangeCommands::importFile(QWidget* parent, const PathChooser& chooseP
     return folder;
 }
 
-bool ExchangeCommands::askCredentials(QWidget* parent, const QString& path,
-                                      ImportReader::Credentials* credentials)
+bool ExchangeCommands::readPlan(QWidget* parent, const QString& path, ImportPlan* plan)
 {
+    const bool database = ImportReader::needsCredentials(path);
     KdbxKeyDialog dialog(path, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    for (;;) {
+        ImportReader::Credentials credentials;
+        if (database && !askCredentials(&dialog, &credentials))
+            return false;
+        {
+            const BusyCursor busy(true);
+            *plan = ImportReader::readFile(path, credentials);
+        }
+        wipeSharedText(credentials.password);
+        if (plan->refusal.isEmpty())
+            return true;
+        const bool again = database && plan->refusal == KdbxReader::wrongKey();
+        tell(again ? tr("Not opened") : tr("Nothing imported"), plan->refusal, true);
+        if (!again)
+            return false;
+        dialog.clearPassword();
+    }
+}
+
+bool ExchangeCommands::askCredentials(KdbxKeyDialog* dialog, ImportReader::Credentials* credentials)
+{
+    if (dialog->exec() != QDialog::Accepted)
         return false;
     QString keyFileError;
-    *credentials = dialog.credentials(&keyFileError);
+    *credentials = dialog->credentials(&keyFileError);
     if (keyFileError.isEmpty())
         return true;
     tell(tr("Nothing imported"), keyFileError, true);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+class KdbxKeyDialog;
 class QWidget;
 
 // The commands that move entries between Kelvaron and other password
@@ -30,8 +31,11 @@ public:
     static bool exportFile(QWidget* parent, const PathChooser& choosePath = {});
 
 private:
-    static bool askCredentials(QWidget* parent, const QString& path,
-                               ImportReader::Credentials* credentials);
+    // Reads the file at path; a KeePass database asks for its password and
+    // key file again after a wrong one, until it opens or the user cancels.
+    // False (after saying why) when nothing is to be imported.
+    static bool readPlan(QWidget* parent, const QString& path, ImportPlan* plan);
+    static bool askCredentials(KdbxKeyDialog* dialog, ImportReader::Credentials* credentials);
     static void offerAttachments(QWidget* parent, const QList<ImportPlan::Attachment>& attachments,
                                  const PathChooser& chooseFolder);
 };

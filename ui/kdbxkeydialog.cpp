@@ -56,3 +56,9 @@ ImportReader::Credentials KdbxKeyDialog::credentials(QString* keyFileError) cons
         *keyFileError = tr("The key file %1 cannot be read.").arg(keyFile);
     return credentials;
 }
+
+void KdbxKeyDialog::clearPassword()
+{
+    ui->lineEditPassword->clear();
+    ui->lineEditPassword->setFocus();
+}

@@ -22,6 +22,8 @@ public:
     // The password and the key file's content; the key file's path when it
     // could not be read is in keyFileError.
     ImportReader::Credentials credentials(QString* keyFileError) const;
+    // Empties the password for another try; the key file stays.
+    void clearPassword();
 
 private:
     void chooseKeyFile();
