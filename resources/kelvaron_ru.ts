@@ -1423,6 +1423,26 @@ You can delete this note.</source>
         <source>Attached files: %1 (%2). A wallet cannot keep them; Kelvaron offers to save them into a folder of your choice.</source>
         <translation>Вложенные файлы: %1 (%2). Кошелёк не может их хранить; Kelvaron предложит сохранить их в выбранную вами папку.</translation>
     </message>
+    <message>
+        <source>Auto-type window</source>
+        <translation>Окно автонабора</translation>
+    </message>
+    <message>
+        <source>Auto-type sequence</source>
+        <translation>Последовательность автонабора</translation>
+    </message>
+    <message>
+        <source>%1 is taken by another program; choose another shortcut.</source>
+        <translation>%1 занято другой программой; выберите другое сочетание.</translation>
+    </message>
+    <message>
+        <source>Auto-type is not available in this desktop session (Wayland): it needs X11. Everything else works.</source>
+        <translation>Автонабор недоступен в этом сеансе рабочего стола (Wayland): ему нужен X11. Всё остальное работает.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a global shortcut; choose another.</source>
+        <translation>%1 не может быть глобальным сочетанием; выберите другое.</translation>
+    </message>
 </context>
 <context>
     <name>About</name>
@@ -1499,6 +1519,103 @@ You can delete this note.</source>
     <message>
         <source>No problems found.</source>
         <translation>Проблем не найдено.</translation>
+    </message>
+</context>
+<context>
+    <name>AutoTypeCommand</name>
+    <message>
+        <source>Auto-type done.</source>
+        <translation>Автонабор выполнен.</translation>
+    </message>
+    <message>
+        <source>Typing stopped: the wallet locked.</source>
+        <translation>Набор остановлен: кошелёк заблокирован.</translation>
+    </message>
+    <message>
+        <source>Auto-type types into other windows: press the shortcut in the window to log in to.</source>
+        <translation>Автонабор печатает в другие окна: нажмите сочетание клавиш в окне, где нужно войти.</translation>
+    </message>
+    <message>
+        <source>The active window has no title, so no entry can be matched to it: nothing was typed.</source>
+        <translation>У активного окна нет заголовка, поэтому ему нельзя сопоставить запись: ничего не набрано.</translation>
+    </message>
+    <message>
+        <source>The wallet stays locked: nothing was typed.</source>
+        <translation>Кошелёк остаётся заблокированным: ничего не набрано.</translation>
+    </message>
+    <message>
+        <source>The window to type into did not come back to the front: nothing was typed.</source>
+        <translation>Окно для набора не вернулось на передний план: ничего не набрано.</translation>
+    </message>
+    <message>
+        <source>A field of &quot;%1&quot; cannot be deciphered: nothing was typed.</source>
+        <translation>Поле записи «%1» не расшифровывается: ничего не набрано.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be typed: %2 Nothing was typed.</source>
+        <translation>«%1» нельзя набрать: %2 Ничего не набрано.</translation>
+    </message>
+    <message>
+        <source>No other window took the focus: nothing was typed.</source>
+        <translation>Никакое другое окно не получило фокус: ничего не набрано.</translation>
+    </message>
+</context>
+<context>
+    <name>AutoTypePicker</name>
+    <message>
+        <source>Auto-type</source>
+        <translation>Автонабор</translation>
+    </message>
+    <message>
+        <source>Type to filter</source>
+        <translation>Введите для отбора</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Набрать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Which entry goes into &quot;%1&quot;?</source>
+        <translation>Какую запись набрать в «%1»?</translation>
+    </message>
+</context>
+<context>
+    <name>AutoTypeSequence</name>
+    <message>
+        <source>A &quot;}&quot; stands alone at character %1; type it as {}}.</source>
+        <translation>Одиночная «}» в позиции %1; пишите её как {}}.</translation>
+    </message>
+    <message>
+        <source>A &quot;{&quot; at character %1 is not closed.</source>
+        <translation>«{» в позиции %1 не закрыта.</translation>
+    </message>
+    <message>
+        <source>The placeholder {%1} has a count that is not a number.</source>
+        <translation>У подстановки {%1} счётчик — не число.</translation>
+    </message>
+    <message>
+        <source>{%1} needs a delay of 0 to %2 milliseconds.</source>
+        <translation>{%1} требует задержку от 0 до %2 миллисекунд.</translation>
+    </message>
+    <message>
+        <source>{%1} repeats a key 1 to %2 times.</source>
+        <translation>{%1} повторяет клавишу от 1 до %2 раз.</translation>
+    </message>
+    <message>
+        <source>The placeholder {%1} is not one Kelvaron knows.</source>
+        <translation>Подстановка {%1} неизвестна Kelvaron.</translation>
+    </message>
+    <message>
+        <source>The sequence ends with &quot;+&quot;, &quot;^&quot; or &quot;%&quot;, which hold a key down for the next one.</source>
+        <translation>Последовательность кончается на «+», «^» или «%», которые удерживают клавишу для следующей.</translation>
+    </message>
+    <message>
+        <source>The item has no field for {%1}, or it cannot be read.</source>
+        <translation>У записи нет поля для {%1}, или его нельзя прочитать.</translation>
     </message>
 </context>
 <context>
@@ -2620,6 +2737,13 @@ You can delete this note.</source>
     </message>
 </context>
 <context>
+    <name>KeyTyper</name>
+    <message>
+        <source>Typing stopped: another window took the focus.</source>
+        <translation>Набор остановлен: фокус получило другое окно.</translation>
+    </message>
+</context>
+<context>
     <name>LockCloser</name>
     <message>
         <source>the field editor</source>
@@ -3023,6 +3147,18 @@ You can delete this note.</source>
         <source>This item has no field &quot;%1&quot;.</source>
         <translation>У этой записи нет поля «%1».</translation>
     </message>
+    <message>
+        <source>&amp;Auto-type</source>
+        <translation>&amp;Автонабор</translation>
+    </message>
+    <message>
+        <source>Enter the master password to auto-type</source>
+        <translation>Введите главный пароль для автонабора</translation>
+    </message>
+    <message>
+        <source>The password is wrong: nothing was typed.</source>
+        <translation>Пароль неверен: ничего не набрано.</translation>
+    </message>
 </context>
 <context>
     <name>MkdirCommand</name>
@@ -3366,6 +3502,26 @@ You can delete this note.</source>
     <message>
         <source>Kelvaron keeps this wallet the same on all your computers through a folder that Syncthing, Nextcloud, Dropbox or a USB stick carries between them. Choose the folder, sync now or stop syncing in Tools &gt; Sync.</source>
         <translation>Kelvaron поддерживает этот кошелёк одинаковым на всех ваших компьютерах через папку, которую переносят между ними Syncthing, Nextcloud, Dropbox или USB-накопитель. Выбрать папку, синхронизировать сейчас или прекратить синхронизацию можно в меню Инструменты &gt; Синхронизация.</translation>
+    </message>
+    <message>
+        <source>Auto-type</source>
+        <translation>Автонабор</translation>
+    </message>
+    <message>
+        <source>type into any window with a global shortcut</source>
+        <translation>набирать в любом окне по глобальному сочетанию клавиш</translation>
+    </message>
+    <message>
+        <source>Shortcut:</source>
+        <translation>Сочетание:</translation>
+    </message>
+    <message>
+        <source>Pause between keys (ms):</source>
+        <translation>Пауза между клавишами (мс):</translation>
+    </message>
+    <message>
+        <source>Edit &gt; Auto-type (Ctrl+Shift+V) types the chosen item into the window that was active before.</source>
+        <translation>Правка &gt; Автонабор (Ctrl+Shift+V) набирает выбранную запись в окне, которое было активным до этого.</translation>
     </message>
 </context>
 <context>

@@ -244,7 +244,9 @@ public:
 
     // Fields
     FieldRecord getField(const QString& itemId, const QString& fieldId);
-    QList<FieldRecord> listFields(const QString& itemId);
+    // The live fields of an item in their order; the ids of those that do
+    // not decipher under the held key go to unreadable when it is given.
+    QList<FieldRecord> listFields(const QString& itemId, QStringList* unreadable = nullptr);
     // Every live field with its item's id, in one read, the fields of an
     // item together and in their order, without their change times.
     QList<QPair<QString, FieldRecord>> listLiveFields();
@@ -337,7 +339,8 @@ private:
     // A row of item_id, parent_id, name, icon and folder, times left out.
     ItemRecord liveItemFromQuery(const QSqlQuery& query) const;
     // Reads a field row; labels caches the labels already read for this listing.
-    FieldRecord fieldFromRow(const RowReader& row, QHash<QString, LabelRecord>* labels);
+    FieldRecord fieldFromRow(const RowReader& row, QHash<QString, LabelRecord>* labels,
+                             bool* deciphered = nullptr);
     LabelRecord labelFromRow(const RowReader& row) const;
 
     void refuse(State state, const QString& problem);

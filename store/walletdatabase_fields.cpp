@@ -21,14 +21,15 @@ const QString WalletDatabase::InsertFieldSql =
                    "change_timestamp, sort_weight )  VALUES (:itemIdValue,:fieldIdValue,"
                    ":typeValue,:valueValue,:changeValue, :sortValue ) ");
 
-FieldRecord WalletDatabase::fieldFromRow(const RowReader& row, QHash<QString, LabelRecord>* labels)
+FieldRecord WalletDatabase::fieldFromRow(const RowReader& row, QHash<QString, LabelRecord>* labels,
+                                         bool* deciphered)
 {
     FieldRecord record;
     record.fieldId = row.text(QStringLiteral("field_id"));
     record.type = row.text(QStringLiteral("type"));
-    record.value =
-        decrypt(row.bytes(QStringLiteral("value")),
-                fieldPlace(row.text(QStringLiteral("item_id")), record.fieldId, record.type));
+    record.value = decrypt(
+        row.bytes(QStringLiteral("value")),
+        fieldPlace(row.text(QStringLiteral("item_id")), record.fieldId, record.type), deciphered);
     record.changeTimestamp = row.timestamp(QStringLiteral("change_timestamp"));
     record.label = cachedLabel(record.type, labels);
     return record;
@@ -58,7 +59,7 @@ FieldRecord WalletDatabase::getField(const QString& itemId, const QString& field
     return {};
 }
 
-QList<FieldRecord> WalletDatabase::listFields(const QString& itemId)
+QList<FieldRecord> WalletDatabase::listFields(const QString& itemId, QStringList* unreadable)
 {
     // One select of whole rows in sort order, and each label read once.
     QList<FieldRecord> fields;
@@ -70,8 +71,12 @@ QList<FieldRecord> WalletDatabase::listFields(const QString& itemId)
     query.bindValue(QStringLiteral(":itemId"), itemId);
     query.exec();
     const RowReader row(query);
-    while (query.next())
-        fields.append(fieldFromRow(row, &labels));
+    while (query.next()) {
+        bool deciphered = true;
+        fields.append(fieldFromRow(row, &labels, &deciphered));
+        if (!deciphered && unreadable)
+            unreadable->append(fields.last().fieldId);
+    }
     return fields;
 }
 

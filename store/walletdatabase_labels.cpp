@@ -41,6 +41,8 @@ const BuiltInLabel BuiltInLabels[] = {
     {"SANS", QT_TRANSLATE_NOOP("", "Secret answer"), "text", "labelinfo3"},
     {"TOTP", QT_TRANSLATE_NOOP("", "One-time password"), "totp", "labeltotp"},
     {"CONF", QT_TRANSLATE_NOOP("", "Conflicting value"), "text", "labelwarning"},
+    {"ATWN", QT_TRANSLATE_NOOP("", "Auto-type window"), "text", "labeldesktop"},
+    {"ATSQ", QT_TRANSLATE_NOOP("", "Auto-type sequence"), "text", "labelkeyboard"},
 };
 
 // The Russian names of the built-in labels, as a wallet made in Russian

@@ -119,7 +119,7 @@ void TestKVFieldEdit::newFieldStartsCollapsed()
     KVFieldEdit editor(m_item, QString(), nullptr);
     auto* combo = child<QComboBox>(editor, "comboBox");
     QCOMPARE(combo->currentText(), QStringLiteral("Select field..."));
-    QCOMPARE(combo->count(), 21);
+    QCOMPARE(combo->count(), 23);
     QVERIFY(!okButton(editor)->isEnabled());
     QCOMPARE(editor.height(), 46 + 32);
     choose(editor, "PASS");

@@ -81,7 +81,7 @@ void TestLabels::renameBuiltInLabel()
 {
     labels dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Kelvaron Labels"));
-    QCOMPARE(rows(dialog).size(), 20);
+    QCOMPARE(rows(dialog).size(), 22);
     QCOMPARE(rows(dialog).first(), QStringLiteral("Account"));
     selectCode(dialog, "MAIL");
     QCOMPARE(child<QLineEdit>(dialog, "lineEdit")->text(), QStringLiteral("E-mail"));
@@ -235,7 +235,7 @@ void TestLabels::deleteRules()
     QVERIFY(!child<QPushButton>(dialog, "removeLabel")->isEnabled());
     QMetaObject::invokeMethod(&dialog, "on_removeLabel_clicked");
     QVERIFY(driver.seen().isEmpty());
-    QCOMPARE(db()->listLabels(2).size(), 20);
+    QCOMPARE(db()->listLabels(2).size(), 22);
 
     selectCode(dialog, used);
     QVERIFY(child<QPushButton>(dialog, "removeLabel")->isEnabled());
@@ -257,7 +257,7 @@ void TestLabels::deleteRules()
     child<QPushButton>(dialog, "removeLabel")->click();
     QVERIFY(!rows(dialog).contains("Unused"));
     QVERIFY(driver.allAnswered());
-    QCOMPARE(db()->listLabels(0).size(), 21);
+    QCOMPARE(db()->listLabels(0).size(), 23);
 }
 
 void TestLabels::builtInNamesFollowTheLanguage()

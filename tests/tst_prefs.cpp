@@ -34,11 +34,12 @@ void TestPrefs::freshInstallationShowsDefaults()
     Prefs prefs(nullptr);
     QCOMPARE(prefs.windowTitle(), QStringLiteral("Kelvaron Preferences"));
     auto* tabs = prefs.findChild<QTabWidget*>("tabWidget");
-    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->count(), 6);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->tabText(2), QStringLiteral("Synchronization"));
     QCOMPARE(tabs->tabText(3), QStringLiteral("Wallet"));
     QCOMPARE(tabs->tabText(4), QStringLiteral("Health"));
+    QCOMPARE(tabs->tabText(5), QStringLiteral("Auto-type"));
     QVERIFY(prefs.findChild<QLineEdit*>("lineEditBreachList")->text().isEmpty());
     QCOMPARE(prefs.findChild<QSpinBox*>("spinBoxOldMonths")->value(), 12);
     QVERIFY(prefs.findChild<QCheckBox*>("checkBoxAutoLock")->isChecked());

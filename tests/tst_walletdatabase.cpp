@@ -167,7 +167,9 @@ void TestWalletDatabase::builtInLabelsInOrder()
                                   "SQUE|Secret question|text|labelquestion",
                                   "SANS|Secret answer|text|labelinfo3",
                                   "TOTP|One-time password|totp|labeltotp",
-                                  "CONF|Conflicting value|text|labelwarning"};
+                                  "CONF|Conflicting value|text|labelwarning",
+                                  "ATWN|Auto-type window|text|labeldesktop",
+                                  "ATSQ|Auto-type sequence|text|labelkeyboard"};
     QStringList rows;
     QSqlQuery query(QStringLiteral("SELECT field_type, label_name, value_type, icon, system, "
                                    "deleted FROM kelvaron_labels"));
@@ -179,8 +181,8 @@ void TestWalletDatabase::builtInLabelsInOrder()
         QCOMPARE(query.value(5).toInt(), 0);
     }
     QCOMPARE(rows, expected);
-    QCOMPARE(db()->listLabels(2).size(), 20);
-    QCOMPARE(db()->listLabels(0).size(), 20);
+    QCOMPARE(db()->listLabels(2).size(), 22);
+    QCOMPARE(db()->listLabels(0).size(), 22);
     QCOMPARE(db()->listLabels(1).size(), 0);
     QCOMPARE(db()->listLabels(0).at(2).fieldType, QStringLiteral("PASS"));
 }
@@ -823,7 +825,7 @@ void TestWalletDatabase::labelOperations()
     QVERIFY(mail.system);
 
     db()->deleteLabel(QStringLiteral("PASS"));
-    QCOMPARE(db()->listLabels(0).size(), 20);
+    QCOMPARE(db()->listLabels(0).size(), 22);
 
     const QString code = db()->addCustomLabel(QStringLiteral("Licence key"),
                                               QStringLiteral("labelstar"), QStringLiteral("pass"));
@@ -840,7 +842,7 @@ void TestWalletDatabase::labelOperations()
 
     db()->deleteLabel(code);
     QCOMPARE(db()->listLabels(1).size(), 0);
-    QCOMPARE(db()->listLabels(0).size(), 20);
+    QCOMPARE(db()->listLabels(0).size(), 22);
     QCOMPARE(db()->listFields(item)[0].label.labelName, QStringLiteral("Licence key"));
 }
 
@@ -858,7 +860,7 @@ void TestWalletDatabase::missingBuiltInLabelsAreAddedOnce()
     QCOMPARE(added.labelName, QStringLiteral("One-time password"));
     QCOMPARE(added.valueType, QStringLiteral("totp"));
     QVERIFY(added.system);
-    QCOMPARE(db()->listLabels(0).size(), 20);
+    QCOMPARE(db()->listLabels(0).size(), 22);
     // Once there, nothing more is written.
     QSqlQuery(QStringLiteral("UPDATE kelvaron_properties SET update_timestamp='2000-01-01 "
                              "00:00:00'"));

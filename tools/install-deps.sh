@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config qtbase5-dev libqt5sql5-sqlite qttools5-dev
           qttools5-dev-tools libssl-dev zlib1g-dev libzxcvbn-dev libargon2-dev libgcrypt20-dev libsqlite3-dev
-          libzbar-dev libqrencode-dev diceware
+          libzbar-dev libqrencode-dev libx11-dev libxtst-dev diceware
           qttranslations5-l10n)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libbenchmark-dev xvfb xauth xdotool xclip dbus-daemon inotify-tools zip unzip python3 python3-cryptography argon2 openssl clang libclang-rt-dev
-            oathtool qrencode zbar-tools syncthing keepassxc python3-pykeepass)
+            oathtool qrencode zbar-tools syncthing keepassxc python3-pykeepass x11-xkb-utils)
 fi
 
 missing=()

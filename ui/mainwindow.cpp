@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "about.h"
+#include "autotypecommand.h"
 #include "backuparchive.h"
 #include "deleteditems.h"
 #include "edititemfolder.h"
@@ -126,6 +127,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_idleLock, &IdleLock::sessionLocked, this, &MainWindow::lockTimeout);
     m_idleLock->watchDesktop(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     m_idleLock->start();
+    setUpAutoType();
 
     // The form's size, with the menu bar, the toolbar and the status bar
     // around it, is the smallest (and the protection bar above it when it
@@ -474,6 +476,8 @@ void MainWindow::updateRowCommands()
     const bool itemShown = unlocked && !m_searching && showsFields();
     for (QAction* quick : {ui->actionCopyUserName, ui->actionCopyPassword, ui->actionOpenAddress})
         quick->setEnabled(itemShown);
+    // Auto-type needs an X11 session; elsewhere Preferences says why.
+    ui->actionAutoType->setEnabled(itemShown && KeyTyper::isAvailable());
     ui->actionMoveTo->setEnabled(unlocked && writable && !moveCandidate().isEmpty());
     ui->actionUp->setEnabled(unlocked && selectedTreeId() != RootItemId);
     for (QAction* change : {ui->actionChange_password, ui->actionLabels, ui->actionImportOther})
@@ -1060,6 +1064,7 @@ void MainWindow::lockWindow()
                         : tr("Kelvaron is locked. Click \"Unlock\" to go on working."));
     m_lockAutomatic = false;
     m_clipboard->clearNow();
+    m_autoType->lock();
     m_idleLock->stop();
     hideSecrets();
     // Nothing deciphered outlives the lock: the search index is wiped.
@@ -1185,10 +1190,44 @@ void MainWindow::changePassword(bool upgrade)
                          false, KVCustomMessage::ButtonsOk);
 }
 
+void MainWindow::setUpAutoType()
+{
+    m_autoType = new AutoTypeCommand(
+        this, [this] { return unlockForAutoType(); }, this);
+    connect(m_autoType, &AutoTypeCommand::message, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 10000); });
+    connect(ui->actionAutoType, &QAction::triggered, this, [this] {
+        if (showsFields())
+            m_autoType->typeItem(selectedTreeId());
+    });
+    m_autoType->applySettings();
+}
+
+bool MainWindow::unlockForAutoType()
+{
+    KVPasswordDialog dialog(nullptr);
+    dialog.setWarning(tr("Enter the master password to auto-type"));
+    if (dialog.exec() != QDialog::Accepted || dialog.password().isEmpty())
+        return false;
+    if (!openWalletDatabase() || !unlockWallet(dialog.password())) {
+        KVCustomMessage::ask(tr("Wrong password!"), tr("The password is wrong: nothing was typed."),
+                             true, KVCustomMessage::ButtonsOk);
+        return false;
+    }
+    m_sync->unlocked(dialog.password());
+    if (admitUnlockedWallet() != Admission::Open)
+        return false;
+    showUnlocked();
+    return true;
+}
+
 void MainWindow::on_actionPreferences_triggered()
 {
     DialogFrame frame(this);
     Prefs dialog(nullptr);
+    dialog.showAutoTypeStatus(m_autoType->applySettings());
+    connect(&dialog, &Prefs::autoTypeSettingsChanged, this,
+            [&] { dialog.showAutoTypeStatus(m_autoType->applySettings()); });
     dialog.exec();
     m_idleLock->settingsChanged();
     applyTrayPreference();

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
+class AutoTypeCommand;
 class ExpiryNotice;
 class SyncController;
 class LockCloser;
@@ -170,6 +171,9 @@ private:
     void copyFirstField(const QString& code);
     void openFirstAddress();
     void setUpClipboard();
+    // Auto-type: the global shortcut and Edit > Auto-type.
+    void setUpAutoType();
+    bool unlockForAutoType();
     // Copies a one-time-password field's code: a counter-based key's stored
     // counter moves on first, and nothing is copied unless it did.
     void copyCode(const QString& itemId, const FieldRecord& field);
@@ -189,6 +193,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     TreeViewState m_treeState{Qt::UserRole};
     ClipboardTimer* m_clipboard = nullptr;
+    AutoTypeCommand* m_autoType = nullptr;
     OtpRows* m_otpRows = nullptr;
     // When the one-time code last copied stops being valid (seconds since
     // 1970), for the status bar; 0 when the last copy was no such code.

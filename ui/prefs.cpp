@@ -53,6 +53,39 @@ Prefs::Prefs(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Prefs>(
             [](int months) { QSettings().setValue(OldMonths, months); });
     if (const WalletDatabase* db = WalletDatabase::instance())
         ui->labelProtection->setText(db->protection().description());
+    loadAutoType();
+}
+
+void Prefs::loadAutoType()
+{
+    using namespace SettingsKeys;
+    QSettings settings;
+    ui->checkBoxAutoType->setChecked(settings.value(AutoTypeEnabled, true).toBool());
+    ui->keySequenceAutoType->setKeySequence(
+        QKeySequence(settings.value(AutoTypeShortcut, AutoTypeShortcutDefault).toString()));
+    ui->keySequenceAutoType->setEnabled(ui->checkBoxAutoType->isChecked());
+    ui->spinBoxKeyDelay->setValue(autoTypeKeyDelay());
+    connect(ui->checkBoxAutoType, &QCheckBox::toggled, this, [this](bool on) {
+        QSettings().setValue(SettingsKeys::AutoTypeEnabled, on);
+        ui->keySequenceAutoType->setEnabled(on);
+        emit autoTypeSettingsChanged();
+    });
+    connect(ui->keySequenceAutoType, &QKeySequenceEdit::editingFinished, this, [this] {
+        // One combination is a shortcut; what came after it is dropped.
+        const QKeySequence keys = ui->keySequenceAutoType->keySequence();
+        const QKeySequence first = keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
+        ui->keySequenceAutoType->setKeySequence(first);
+        QSettings().setValue(SettingsKeys::AutoTypeShortcut,
+                             first.toString(QKeySequence::PortableText));
+        emit autoTypeSettingsChanged();
+    });
+    connect(ui->spinBoxKeyDelay, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [](int ms) { QSettings().setValue(SettingsKeys::AutoTypeKeyDelay, ms); });
+}
+
+void Prefs::showAutoTypeStatus(const QString& problem)
+{
+    ui->labelAutoTypeStatus->setText(problem);
 }
 
 Prefs::~Prefs() = default;

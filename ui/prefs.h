@@ -18,6 +18,13 @@ public:
     explicit Prefs(QWidget* parent);
     ~Prefs() override;
 
+    // What keeps the auto-type shortcut from working; empty when it works.
+    void showAutoTypeStatus(const QString& problem);
+
+signals:
+    // The shortcut was switched on or off or changed: it is to be grabbed again.
+    void autoTypeSettingsChanged();
+
 private slots:
     void on_checkBoxAutoLock_stateChanged(int arg1);
     void on_spinBox_valueChanged(int arg1);
@@ -29,5 +36,7 @@ private slots:
     void on_pushButtonClearBreachList_clicked();
 
 private:
+    void loadAutoType();
+
     std::unique_ptr<Ui::Prefs> ui;
 };

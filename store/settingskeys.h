@@ -28,6 +28,15 @@ inline const QString Splitter = QStringLiteral("General/splitter");
 inline const QString UpgradeDismissed = QStringLiteral("General/upgradedismissed");
 // The folder a file-sync service carries between the user's computers.
 inline const QString SyncFolder = QStringLiteral("General/syncfolder");
+// Auto-type: whether the global shortcut is on, the shortcut, the pause
+// between keys, and the item last chosen for each window title.
+inline const QString AutoTypeEnabled = QStringLiteral("AutoType/enabled");
+inline const QString AutoTypeShortcut = QStringLiteral("AutoType/shortcut");
+inline const QString AutoTypeShortcutDefault = QStringLiteral("Ctrl+Alt+A");
+inline const QString AutoTypeKeyDelay = QStringLiteral("AutoType/keydelay");
+inline const int AutoTypeKeyDelayDefault = 10;
+inline const int AutoTypeKeyDelayMaximum = 1000;
+inline const QString AutoTypeChoices = QStringLiteral("AutoType/choices");
 inline const QString SearchPasswords = QStringLiteral("General/searchpasswords");
 inline const QString BackupPath = QStringLiteral("backup/backup_path");
 // The wallet-health report: the downloaded breached-password list, the age
@@ -109,6 +118,11 @@ inline int passphraseWords()
 {
     return boundedInt(PassphraseWords, PassphraseWordsDefault, PassphraseWordsMinimum,
                       PassphraseWordsMaximum);
+}
+
+inline int autoTypeKeyDelay()
+{
+    return boundedInt(AutoTypeKeyDelay, AutoTypeKeyDelayDefault, 0, AutoTypeKeyDelayMaximum);
 }
 
 inline const QString PassphraseSeparatorDefault = QStringLiteral("-");
