@@ -4,6 +4,7 @@
 #include "autotypecommand.h"
 #include "modaldriver.h"
 #include "testenvironment.h"
+#include "unlockwallet.h"
 #include "walletdatabase.h"
 #include "x11connection.h"
 
@@ -75,6 +76,7 @@ private slots:
     void refusesWhatCannotBeTyped_data();
     void refusesWhatCannotBeTyped();
     void grabTakenBySomeoneElse();
+    void lockedWalletUnlocksFirst();
 
 private:
     // Presses the shortcut as a person would, in whatever window is active.
@@ -289,6 +291,33 @@ void TestAutoType::grabTakenBySomeoneElse()
     QVERIFY(m_command->applySettings().contains("taken by another program"));
     XCloseDisplay(other);
     QCOMPARE(m_command->applySettings(), QString());
+}
+
+// The wallet is locked: the master password comes first, then the typing.
+void TestAutoType::lockedWalletUnlocksFirst()
+{
+    db()->addItemWithFields(RootItemId, "GitHub", "document", false,
+                            {{"USER", "anna"}, {"PASS", "secret"}, {"LINK", "https://github.com"}});
+    db()->lock();
+    bool asked = false;
+    m_command = std::make_unique<AutoTypeCommand>(
+        nullptr,
+        [&asked] {
+            asked = true;
+            return openWalletDatabase() && unlockWallet(Password);
+        },
+        nullptr);
+    QCOMPARE(m_command->applySettings(), QString());
+    Target target(BrowserTitle);
+    activate(&target);
+    QSignalSpy finished(m_command->typer(), &KeyTyper::finished);
+    QSignalSpy said(m_command.get(), &AutoTypeCommand::message);
+    pressShortcut();
+    QVERIFY2(finished.wait(20000),
+             qPrintable(said.isEmpty() ? "" : said.first().first().toString()));
+    QVERIFY(asked);
+    QTRY_COMPARE(target.password->text(), QStringLiteral("secret"));
+    QCOMPARE(target.user->text(), QStringLiteral("anna"));
 }
 
 KELVARON_TEST_MAIN(TestAutoType)

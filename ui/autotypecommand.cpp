@@ -98,12 +98,11 @@ void AutoTypeCommand::lock()
     m_matcherWrites = -1;
 }
 
-void AutoTypeCommand::refreshMatcher()
+QList<WindowMatcher::Candidate> AutoTypeCommand::candidates()
 {
-    if (m_matcherWrites == db()->writeCounter() && m_matcherWrites >= 0)
-        return;
     QHash<QString, WindowMatcher::Candidate> byId;
     QStringList order;
+    // Only the web addresses and window patterns are deciphered.
     const auto wanted = [](const LabelRecord& label) {
         return label.fieldType == QLatin1String("LINK") || label.fieldType == WindowCode;
     };
@@ -128,11 +127,24 @@ void AutoTypeCommand::refreshMatcher()
         }
         after = page.items.last().itemId;
     }
-    QList<WindowMatcher::Candidate> candidates;
-    candidates.reserve(order.size());
+    QList<WindowMatcher::Candidate> all;
+    all.reserve(order.size());
     for (const QString& id : order)
-        candidates.append(byId.value(id));
-    m_matcher.setCandidates(candidates);
+        all.append(byId.value(id));
+    return all;
+}
+
+void AutoTypeCommand::prepare()
+{
+    if (db() && db()->hasPassword())
+        refreshMatcher();
+}
+
+void AutoTypeCommand::refreshMatcher()
+{
+    if (m_matcherWrites == db()->writeCounter() && m_matcherWrites >= 0)
+        return;
+    m_matcher.setCandidates(candidates());
     m_matcherWrites = db()->writeCounter();
 }
 
@@ -227,30 +239,38 @@ QString AutoTypeCommand::chooseItem(const QString& title, const QStringList& mat
     return picker.chosenId();
 }
 
-void AutoTypeCommand::typeInto(X11Connection::WindowId window, const QString& itemId)
+QList<AutoTypeSequence::Stroke> AutoTypeCommand::strokesFor(const QString& itemId, QString* error)
 {
     const ItemRecord item = db()->getItem(itemId);
     QStringList unreadable;
     const QList<FieldRecord> fields = db()->listFields(itemId, &unreadable);
     if (!unreadable.isEmpty()) {
-        emit message(
-            tr("A field of \"%1\" cannot be deciphered: nothing was typed.").arg(item.name));
-        return;
+        *error = tr("A field of \"%1\" cannot be deciphered: nothing was typed.").arg(item.name);
+        return {};
     }
     const QString sequence = hasField(fields, SequenceCode) ? firstValue(fields, SequenceCode)
                                                             : AutoTypeSequence::Default;
-    QString error;
-    const QList<AutoTypeSequence::Step> steps = AutoTypeSequence::parse(sequence, &error);
+    QString problem;
+    const QList<AutoTypeSequence::Step> steps = AutoTypeSequence::parse(sequence, &problem);
     QList<AutoTypeSequence::Stroke> strokes;
-    if (error.isEmpty())
+    if (problem.isEmpty())
         strokes = AutoTypeSequence::strokes(
             steps,
             [&](const QString& placeholder, bool* ok) {
                 return lookUp(item, fields, placeholder, ok);
             },
-            &error);
+            &problem);
+    if (!problem.isEmpty())
+        *error = tr("\"%1\" cannot be typed: %2 Nothing was typed.").arg(item.name, problem);
+    return strokes;
+}
+
+void AutoTypeCommand::typeInto(X11Connection::WindowId window, const QString& itemId)
+{
+    QString error;
+    const QList<AutoTypeSequence::Stroke> strokes = strokesFor(itemId, &error);
     if (!error.isEmpty()) {
-        emit message(tr("\"%1\" cannot be typed: %2 Nothing was typed.").arg(item.name, error));
+        emit message(error);
         return;
     }
     m_typer.type(window, strokes, SettingsKeys::autoTypeKeyDelay());

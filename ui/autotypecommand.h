@@ -30,9 +30,20 @@ public:
     QString applySettings();
     // Types itemId into the window that was active before Kelvaron's.
     void typeItem(const QString& itemId);
+    // Reads the entries for matching when they changed since the last
+    // read, so that the shortcut finds them ready.
+    void prepare();
     // The wallet locks: typing stops, the matcher forgets the items.
     void lock();
     KeyTyper* typer() { return &m_typer; }
+
+    // Every live item as the matcher takes it: its name, web addresses and
+    // window pattern (the only values deciphered).
+    static QList<WindowMatcher::Candidate> candidates();
+    // The keystrokes of itemId's sequence, its fields looked up; none with
+    // error (for the user) when a field does not decipher, the sequence is
+    // not valid or names a field the item lacks.
+    static QList<AutoTypeSequence::Stroke> strokesFor(const QString& itemId, QString* error);
 
 signals:
     void message(const QString& text);

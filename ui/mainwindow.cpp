@@ -165,6 +165,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->treeWidget->setFocus();
     selectTreeItem(RootItemId);
     m_searchBar->prepare();
+    QTimer::singleShot(0, m_autoType, &AutoTypeCommand::prepare);
     m_expiryNotice->start();
     applyTrayPreference();
     showProtection();
@@ -1001,6 +1002,10 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && isMinimized() &&
         QSettings().value(SettingsKeys::LockWhenMinimised, false).toBool())
         requestLock(false);
+    // The user leaves for another window, where the auto-type shortcut may
+    // come next: the entries are made ready for matching now.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !isLocked())
+        m_autoType->prepare();
 }
 
 void MainWindow::requestLock(bool automatic)
@@ -1100,6 +1105,7 @@ void MainWindow::showUnlocked()
     if (!selectTreeItem(m_treeState.currentId()))
         selectTreeItem(RootItemId);
     m_searchBar->prepare();
+    QTimer::singleShot(0, m_autoType, &AutoTypeCommand::prepare);
     m_expiryNotice->start();
     showProtection();
     if (!m_closedByLock.isEmpty())
