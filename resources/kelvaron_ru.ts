@@ -3509,7 +3509,7 @@ You can delete this note.</source>
     </message>
     <message>
         <source>type into any window with a global shortcut</source>
-        <translation>набирать в любом окне по глобальному сочетанию клавиш</translation>
+        <translation>набирать в любом окне по сочетанию клавиш</translation>
     </message>
     <message>
         <source>Shortcut:</source>

@@ -2,6 +2,8 @@
 #include "deleteditems.h"
 #include "edititemfolder.h"
 #include "healthdialog.h"
+#include "autotypepicker.h"
+#include "globalshortcut.h"
 #include "importdialog.h"
 #include "importreader.h"
 #include "kdbxkeydialog.h"
@@ -273,6 +275,20 @@ void TestLooks::everyTextFits_data()
         auto prefs = std::make_unique<Prefs>(nullptr);
         prefs->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(4);
         return prefs;
+    });
+    QTest::newRow("preferences-auto-type") << dialog([] {
+        // Offscreen there is no X11: the tab says why auto-type is off.
+        auto prefs = std::make_unique<Prefs>(nullptr);
+        prefs->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(5);
+        prefs->showAutoTypeStatus(
+            GlobalShortcut::describe(GlobalShortcut::Status::NotX11, QKeySequence()));
+        return prefs;
+    });
+    QTest::newRow("auto-type-picker") << dialog([] {
+        return std::make_unique<AutoTypePicker>(
+            QStringLiteral("Sign in to GitHub — Chromium"),
+            QList<QPair<QString, QString>>{{"a", "Work/GitHub"}, {"b", "Home/GitHub"}}, "b",
+            nullptr);
     });
     QTest::newRow("wallet-health") << dialog([] {
         auto report = std::make_unique<HealthDialog>(nullptr);
