@@ -56,11 +56,12 @@ GlobalShortcut::GlobalShortcut(QObject* parent) : QObject(parent)
         return;
     }
     m_notifier = new QSocketNotifier(ConnectionNumber(display()), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &GlobalShortcut::readEvents);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(true); });
     // Other requests on the connection may have read events into its queue
-    // without the socket telling: the queue is looked at before every wait.
+    // without the socket telling: that queue is looked at before every wait,
+    // without reading the socket (the notifier does that).
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &GlobalShortcut::readEvents);
+            [this] { readEvents(false); });
 }
 
 GlobalShortcut::~GlobalShortcut()
@@ -106,11 +107,11 @@ GlobalShortcut::Status GlobalShortcut::set(const QKeySequence& sequence)
     return m_status;
 }
 
-void GlobalShortcut::readEvents()
+void GlobalShortcut::readEvents(bool fromSocket)
 {
     if (!X11Connection::instance())
         return;
-    while (XPending(display()) > 0) {
+    while (XEventsQueued(display(), fromSocket ? QueuedAfterReading : QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(display(), &event);
         if (event.type == KeyPress && m_status == Status::Registered &&

@@ -38,7 +38,9 @@ signals:
 
 private:
     void release();
-    void readEvents();
+    // Handles the events of the connection: those the socket brings when
+    // fromSocket, else only those already queued.
+    void readEvents(bool fromSocket);
 
     Status m_status = Status::Off;
     unsigned int m_keycode = 0;

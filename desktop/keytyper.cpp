@@ -64,13 +64,17 @@ KeyTyper::~KeyTyper()
 
 bool KeyTyper::isAvailable()
 {
-    if (!X11Connection::instance())
-        return false;
-    int event = 0;
-    int error = 0;
-    int major = 0;
-    int minor = 0;
-    return XTestQueryExtension(display(), &event, &error, &major, &minor);
+    // Asked of the server once: the menu asks at every change of selection.
+    static const bool available = [] {
+        if (!X11Connection::instance())
+            return false;
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        return bool(XTestQueryExtension(display(), &event, &error, &major, &minor));
+    }();
+    return available;
 }
 
 void KeyTyper::type(X11Connection::WindowId window, const QList<AutoTypeSequence::Stroke>& strokes,

@@ -2,6 +2,7 @@
 
 #include "walletdatabase.h"
 
+#include <limits>
 #include <QHash>
 #include <QSet>
 
@@ -16,9 +17,14 @@ QString identity(const QString& name, const QString& user, const QString& addres
 
 QSet<QString> walletIdentities()
 {
-    WalletDatabase* db = WalletDatabase::instance();
+    // The whole wallet in one read, only user names and addresses deciphered.
+    const WalletDatabase::LivePage page = WalletDatabase::instance()->readLivePage(
+        {}, std::numeric_limits<int>::max(), [](const LabelRecord& label) {
+            return label.fieldType == QLatin1String("USER") ||
+                   label.fieldType == QLatin1String("LINK");
+        });
     QHash<QString, QPair<QString, QString>> firsts; // item id: first user name, first address
-    for (const auto& field : db->listLiveFields()) {
+    for (const auto& field : page.fields) {
         QPair<QString, QString>& first = firsts[field.first];
         if (field.second.type == QLatin1String("USER") && first.first.isEmpty())
             first.first = field.second.value;
@@ -26,7 +32,7 @@ QSet<QString> walletIdentities()
             first.second = field.second.value;
     }
     QSet<QString> identities;
-    for (const ItemRecord& item : db->listLiveItems())
+    for (const ItemRecord& item : page.items)
         if (!item.folder)
             identities.insert(identity(item.name, firsts.value(item.itemId).first,
                                        firsts.value(item.itemId).second));

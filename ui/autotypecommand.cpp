@@ -6,6 +6,7 @@
 #include "settingskeys.h"
 #include "walletdatabase.h"
 
+#include <limits>
 #include <QDateTime>
 #include <QHash>
 #include <QTimer>
@@ -106,26 +107,22 @@ QList<WindowMatcher::Candidate> AutoTypeCommand::candidates()
     const auto wanted = [](const LabelRecord& label) {
         return label.fieldType == QLatin1String("LINK") || label.fieldType == WindowCode;
     };
-    QString after;
-    for (;;) {
-        const WalletDatabase::LivePage page = db()->readLivePage(after, 5000, wanted);
-        if (page.items.isEmpty())
-            break;
-        for (const ItemRecord& item : page.items)
-            if (!item.folder) {
-                byId.insert(item.itemId, {item.itemId, item.name, {}, {}});
-                order.append(item.itemId);
-            }
-        for (const auto& field : page.fields) {
-            auto found = byId.find(field.first);
-            if (found == byId.end())
-                continue;
-            if (field.second.type == WindowCode)
-                found->windowPattern = field.second.value;
-            else
-                found->addresses.append(field.second.value);
+    // The whole wallet in one read.
+    const WalletDatabase::LivePage page =
+        db()->readLivePage({}, std::numeric_limits<int>::max(), wanted);
+    for (const ItemRecord& item : page.items)
+        if (!item.folder) {
+            byId.insert(item.itemId, {item.itemId, item.name, {}, {}});
+            order.append(item.itemId);
         }
-        after = page.items.last().itemId;
+    for (const auto& field : page.fields) {
+        auto found = byId.find(field.first);
+        if (found == byId.end())
+            continue;
+        if (field.second.type == WindowCode)
+            found->windowPattern = field.second.value;
+        else
+            found->addresses.append(field.second.value);
     }
     QList<WindowMatcher::Candidate> all;
     all.reserve(order.size());

@@ -14,6 +14,7 @@
 #include "secretwipe.h"
 #include "unlockwallet.h"
 
+#include <memory>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -72,10 +73,11 @@ QString ExchangeCommands::importFile(QWidget* parent, const PathChooser& chooseP
 bool ExchangeCommands::readPlan(QWidget* parent, const QString& path, ImportPlan* plan)
 {
     const bool database = ImportReader::needsCredentials(path);
-    KdbxKeyDialog dialog(path, parent);
+    const std::unique_ptr<KdbxKeyDialog> dialog =
+        database ? std::make_unique<KdbxKeyDialog>(path, parent) : nullptr;
     for (;;) {
         ImportReader::Credentials credentials;
-        if (database && !askCredentials(&dialog, &credentials))
+        if (dialog && !askCredentials(dialog.get(), &credentials))
             return false;
         {
             const BusyCursor busy(true);
@@ -84,11 +86,11 @@ bool ExchangeCommands::readPlan(QWidget* parent, const QString& path, ImportPlan
         wipeSharedText(credentials.password);
         if (plan->refusal.isEmpty())
             return true;
-        const bool again = database && plan->refusal == KdbxReader::wrongKey();
+        const bool again = dialog && plan->refusal == KdbxReader::wrongKey();
         tell(again ? tr("Not opened") : tr("Nothing imported"), plan->refusal, true);
         if (!again)
             return false;
-        dialog.clearPassword();
+        dialog->clearPassword();
     }
 }
 
